@@ -1,2 +1,25 @@
-#include "engine/core/Engine.h"
-int main() { engine::Engine e; e.StepFrames(3, 1.0f / 60); return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game/app/CommandLine.h"
+#include "game/app/GameApp.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    game::CommandLine options;
+    std::string error;
+    if (!game::CommandLine::Parse(args, options, error)) {
+        std::cerr << "cubepairs: " << error << "\nTry 'cubepairs --help'.\n";
+        return 2;
+    }
+    if (options.showHelp) {
+        std::cout << game::CommandLine::HelpText("cubepairs");
+        return 0;
+    }
+    if (options.showVersion) {
+        std::cout << game::CommandLine::VersionText();
+        return 0;
+    }
+    return game::GameApp(std::move(options)).Run();
+}

@@ -13,7 +13,7 @@ public:
     virtual void Render() = 0;
     // Seconds on a monotonic wall clock.
     virtual double WallClock() const = 0;
-    // Waits out the rest of the frame when a frame rate is set; headless never waits.
+    // Waits out the rest of the frame when a frame rate is set (the real-time loop only).
     virtual void WaitForNextFrame(double frameStartWallClock, int targetFrameRate) = 0;
 };
 
@@ -23,7 +23,7 @@ public:
     bool PollEvents() override { return true; }
     void Render() override {}
     double WallClock() const override;
-    void WaitForNextFrame(double, int) override {}
+    void WaitForNextFrame(double frameStartWallClock, int targetFrameRate) override;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <csignal>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -14,6 +15,9 @@ namespace engine {
 namespace {
 
 Engine* g_current = nullptr;
+volatile std::sig_atomic_t g_signalled = 0;
+
+extern "C" void OnQuitSignal(int) { g_signalled = 1; }
 
 // A failing component must not take the frame down with it: the failure is logged with the
 // component that raised it and the frame goes on, as players expect from a game.
@@ -229,7 +233,8 @@ void Engine::Step(float unscaledDelta) {
     t.time += t.deltaTime;
     t.realtime = m_backend->IsHeadless() ? t.unscaledTime : m_backend->WallClock() - m_startWallClock;
 
-    if (!m_backend->PollEvents()) m_quit = true;
+    m_inFrame = true;
+    if (!m_backend->PollEvents() || g_signalled) m_quit = true;
     ForEachService([](EngineService& s) { s.OnPreUpdate(); });
     RunStarts();
     RunUpdates(false);
@@ -242,6 +247,7 @@ void Engine::Step(float unscaledDelta) {
     m_routines.TickEndOfFrame();
     ForEachService([](EngineService& s) { s.OnEndOfFrame(); });
     RunDestroys();
+    m_inFrame = false;
 }
 
 void Engine::StepFrames(int frames, float unscaledDelta) {
@@ -270,6 +276,11 @@ int Engine::Run() {
 void Engine::Quit(int exitCode) {
     m_quit = true;
     m_exitCode = exitCode;
+}
+
+void Engine::InstallSignalHandlers() {
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
 }
 
 void Destroy(Object* object, float delaySeconds) {

@@ -44,7 +44,13 @@ public:
     // Real-time loop on the backend until Quit or the window closes. Returns the exit code.
     int Run();
     void Quit(int exitCode = 0);
+    // Ctrl-C and SIGTERM end the real-time loop at the end of the current frame, so nothing is
+    // left half-written.
+    static void InstallSignalHandlers();
     bool QuitRequested() const { return m_quit; }
+    // True while Step runs: work that would pull objects out from under running code (a scene
+    // swap) waits for the end of the frame then.
+    bool InFrame() const { return m_inFrame; }
 
     Backend& GetBackend() { return *m_backend; }
 
@@ -113,6 +119,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<EngineService>> m_services;
     double m_startWallClock = 0;
     bool m_quit = false;
+    bool m_inFrame = false;
     int m_exitCode = 0;
     Engine* m_previous = nullptr;
 };

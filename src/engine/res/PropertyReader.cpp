@@ -96,6 +96,15 @@ glm::vec3 PropertyReader::GetVec3(std::string_view key, glm::vec3 fallback) cons
     return fallback;
 }
 
+glm::vec4 PropertyReader::GetVec4(std::string_view key, glm::vec4 fallback) const {
+    const Json* v = Raw(key);
+    if (!v) return fallback;
+    float f[4];
+    if (ReadNumbers<4>(*v, f)) return {f[0], f[1], f[2], f[3]};
+    WrongShape(key, "[x, y, z, w]");
+    return fallback;
+}
+
 bool PropertyReader::ParseColor(const Json& value, glm::vec4& out) {
     if (value.is_array()) {
         float f[4] = {1, 1, 1, 1};
@@ -150,6 +159,26 @@ Object* PropertyReader::GetReference(std::string_view key) const {
     Object* target = Resolve(v->get<std::string>());
     if (!target) Log::Warning(m_context + ": reference \"" + std::string(key) + "\" names nothing: " + v->get<std::string>());
     return target;
+}
+
+std::vector<PropertyReader> PropertyReader::GetList(std::string_view key) const {
+    std::vector<PropertyReader> out;
+    const Json* v = Raw(key);
+    if (!v || v->is_null()) return out;
+    if (!v->is_array()) {
+        WrongShape(key, "a list of blocks");
+        return out;
+    }
+    out.reserve(v->size());
+    for (size_t i = 0; i < v->size(); ++i) {
+        const std::string context = m_context + "." + std::string(key) + "[" + std::to_string(i) + "]";
+        if (!(*v)[i].is_object()) {
+            Log::Warning(context + " should be a block");
+            continue;
+        }
+        out.emplace_back((*v)[i], context, m_resolver);
+    }
+    return out;
 }
 
 Object* PropertyReader::Resolve(const std::string& reference) const {

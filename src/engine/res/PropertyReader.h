@@ -35,10 +35,14 @@ public:
     std::vector<std::string> GetStrings(std::string_view key) const;
     glm::vec2 GetVec2(std::string_view key, glm::vec2 fallback = glm::vec2(0.0f)) const;
     glm::vec3 GetVec3(std::string_view key, glm::vec3 fallback = glm::vec3(0.0f)) const;
+    glm::vec4 GetVec4(std::string_view key, glm::vec4 fallback = glm::vec4(0.0f)) const;
     // Colours are "#RRGGBB", "#RRGGBBAA" or [r, g, b, a] with components 0..1.
     glm::vec4 GetColor(std::string_view key, glm::vec4 fallback = glm::vec4(1.0f)) const;
 
     Object* GetReference(std::string_view key) const;
+    // A list of blocks ([{"key": "Start", "sceneObject": "Panel/Start"}, ...]) as readers that
+    // share this reader's references; entries that are not blocks are logged and skipped.
+    std::vector<PropertyReader> GetList(std::string_view key) const;
     Object* Resolve(const std::string& reference) const;
 
     static bool ParseColor(const Json& value, glm::vec4& out);

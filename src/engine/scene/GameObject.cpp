@@ -55,6 +55,14 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return raw;
 }
 
+GameObject* GameObject::Create(std::string name, Scene* scene) {
+    if (!scene) return Create(std::move(name), static_cast<GameObject*>(nullptr));
+    std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
+    GameObject* raw = object.get();
+    raw->AttachTo(nullptr, scene, std::move(object));
+    return raw;
+}
+
 void GameObject::AttachTo(GameObject* parent, Scene* scene, std::unique_ptr<GameObject> self, int index) {
     m_parent = parent;
     m_scene = parent ? nullptr : scene;

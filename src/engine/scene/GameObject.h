@@ -21,6 +21,8 @@ class GameObject final : public Object {
 public:
     // Makes an object at the root of the active scene, or under `parent`.
     static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
+    // Makes a root object of `scene`, which need not be active yet (a scene loading across frames).
+    static GameObject* Create(std::string name, Scene* scene);
     ~GameObject() override;
 
     Transform* transform() const { return m_transform; }

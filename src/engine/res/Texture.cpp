@@ -1,0 +1,58 @@
+#include "engine/res/Texture.h"
+
+#include <stb/stb_image.h>
+
+#include <climits>
+
+#include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
+
+namespace engine {
+
+const std::vector<std::string>& Texture::Extensions() {
+    static const std::vector<std::string> extensions{".png", ".jpg", ".jpeg", ".tga", ".bmp"};
+    return extensions;
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(Resources&, const std::string& path, const std::filesystem::path& file) {
+    std::optional<std::vector<std::uint8_t>> bytes = FileSystem::ReadBytes(file.string());
+    if (!bytes) {
+        Log::Warning("Resources: cannot read " + file.string());
+        return nullptr;
+    }
+    return Decode(path, bytes->data(), bytes->size());
+}
+
+std::shared_ptr<Texture> Texture::Decode(std::string path, const std::uint8_t* data, std::size_t size) {
+    if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
+        Log::Warning("Texture " + path + ": no image data");
+        return nullptr;
+    }
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
+    if (!pixels) {
+        Log::Warning("Texture " + path + ": cannot decode image: " + stbi_failure_reason());
+        return nullptr;
+    }
+    std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+    return std::make_shared<Texture>(std::move(path), width, height, channels, std::move(rgba));
+}
+
+std::shared_ptr<Texture> Texture::Create(std::string path, int width, int height, std::vector<std::uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+        Log::Warning("Texture " + path + ": " + std::to_string(width) + " x " + std::to_string(height) +
+                     " does not match " + std::to_string(rgba.size()) + " bytes of RGBA");
+        return nullptr;
+    }
+    return std::make_shared<Texture>(std::move(path), width, height, 4, std::move(rgba));
+}
+
+Texture::Texture(std::string path, int width, int height, int sourceChannels, std::vector<std::uint8_t> rgba)
+    : Asset(std::move(path)),
+      m_width(width),
+      m_height(height),
+      m_sourceChannels(sourceChannels),
+      m_pixels(std::move(rgba)) {}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/res/Asset.h"
+
+namespace engine {
+
+class Resources;
+
+// A decoded image kept in memory as 8-bit RGBA, rows from the top of the picture down, ready for
+// the renderer to upload when a window exists. PNG and JPG (and the other formats stb_image
+// reads) decode the same way whether they come from the resource root or from a download.
+class Texture final : public Asset {
+public:
+    static constexpr const char* ASSET_TYPE = "Texture";
+    static constexpr bool ANY_EXTENSION = false;
+    static const std::vector<std::string>& Extensions();
+    static std::shared_ptr<Texture> LoadFile(Resources& store, const std::string& path,
+                                             const std::filesystem::path& file);
+
+    // Decodes an encoded image; null, with a log line naming `path`, when it is not one.
+    static std::shared_ptr<Texture> Decode(std::string path, const std::uint8_t* data, std::size_t size);
+    // `rgba` must hold width * height * 4 bytes; null (logged) otherwise.
+    static std::shared_ptr<Texture> Create(std::string path, int width, int height, std::vector<std::uint8_t> rgba);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // Colour channels the file had (1 grey .. 4 with alpha); the pixels are always RGBA.
+    int sourceChannels() const { return m_sourceChannels; }
+    const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+
+    Texture(std::string path, int width, int height, int sourceChannels, std::vector<std::uint8_t> rgba);
+
+private:
+    int m_width;
+    int m_height;
+    int m_sourceChannels;
+    std::vector<std::uint8_t> m_pixels;
+};
+
+}  // namespace engine

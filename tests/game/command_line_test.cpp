@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "game/app/CommandLine.h"
+
+using game::CommandLine;
+
+TEST(CommandLineTest, AcceptsEachOptionInBothForms) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string dataDir;
+        std::optional<int> frames;
+        bool headless;
+    };
+    const Case cases[] = {
+        {{"--data-dir", "/tmp/x"}, "/tmp/x", std::nullopt, false},
+        {{"--data-dir=/tmp/y", "--headless"}, "/tmp/y", std::nullopt, true},
+        {{"--frames", "12"}, "", 12, false},
+        {{"--frames=0", "--headless"}, "", 0, true},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        std::string error;
+        ASSERT_TRUE(CommandLine::Parse(c.args, cl, error)) << error;
+        EXPECT_EQ(cl.dataDir, c.dataDir);
+        EXPECT_EQ(cl.frames, c.frames);
+        EXPECT_EQ(cl.headless, c.headless);
+    }
+}
+
+TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"level"}, "unknown option \"level\""},
+        {{"--data-dir"}, "option --data-dir needs a value"},
+        {{"--data-dir="}, "option --data-dir needs a folder"},
+        {{"--frames", "ten"}, "whole number"},
+        {{"--frames", "-3"}, "whole number"},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(c.args, cl, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLineTest, HelpNamesEveryOption) {
+    const std::string help = CommandLine::HelpText("cubepairs");
+    for (const char* option : {"--data-dir", "--headless", "--frames", "--version", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
