@@ -10,7 +10,8 @@ public:
     virtual bool IsHeadless() const = 0;
     // Reads pending window and input events; returns false when the user asked to quit.
     virtual bool PollEvents() = 0;
-    virtual void Render() = 0;
+    // Shows the frame the render services drew (a buffer swap); headless does nothing.
+    virtual void Present() = 0;
     // Seconds on a monotonic wall clock.
     virtual double WallClock() const = 0;
     // Waits out the rest of the frame when a frame rate is set (the real-time loop only).
@@ -21,7 +22,7 @@ class HeadlessBackend final : public Backend {
 public:
     bool IsHeadless() const override { return true; }
     bool PollEvents() override { return true; }
-    void Render() override {}
+    void Present() override {}
     double WallClock() const override;
     void WaitForNextFrame(double frameStartWallClock, int targetFrameRate) override;
 };

@@ -243,7 +243,8 @@ void Engine::Step(float unscaledDelta) {
     ForEachService([](EngineService& s) { s.OnUpdate(); });
     RunUpdates(true);
     ForEachService([](EngineService& s) { s.OnLateUpdate(); });
-    m_backend->Render();
+    ForEachService([](EngineService& s) { s.OnRender(); });
+    m_backend->Present();
     m_routines.TickEndOfFrame();
     ForEachService([](EngineService& s) { s.OnEndOfFrame(); });
     RunDestroys();

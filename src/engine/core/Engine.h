@@ -26,7 +26,7 @@ struct EngineConfig {
 // Owns the scenes and drives the frame. One engine is current at a time (tests make one each);
 // scene objects reach it through Current(). A frame is:
 //   clocks -> input -> Start of new components -> Update -> routines, delayed calls, services
-//   -> LateUpdate -> render -> end-of-frame routines -> deferred destruction.
+//   -> LateUpdate -> render and present -> end-of-frame routines -> deferred destruction.
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});

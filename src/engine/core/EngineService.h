@@ -11,6 +11,7 @@ public:
     virtual void OnPreUpdate() {}   // after input, before components' Update
     virtual void OnUpdate() {}      // after components' Update and routines
     virtual void OnLateUpdate() {}  // after components' LateUpdate
+    virtual void OnRender() {}      // draws the frame; the backend presents it afterwards
     virtual void OnEndOfFrame() {}  // after rendering, before deferred destruction
 };
 
