@@ -18,6 +18,9 @@ struct RoutineState;
 //   co_await EndOfFrame{};                resume after this frame's updates
 //   co_await WaitUntil{[&]{ return ready; }};
 //   co_await otherHandle;                 until another routine ends
+// With g++ 12, a braced temporary awaited directly ("co_await WaitUntil{...}") is destroyed twice
+// when it owns resources (a lambda capturing a shared_ptr): name the wait first
+// ("WaitUntil ready{...}; co_await ready;") or capture by reference.
 struct WaitForSeconds { float seconds; };
 struct WaitForSecondsRealtime { float seconds; };
 struct NextFrame {};
