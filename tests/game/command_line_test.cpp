@@ -27,6 +27,26 @@ TEST(CommandLineTest, AcceptsEachOptionInBothForms) {
     }
 }
 
+TEST(CommandLineTest, WindowOptions) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse({"--screenshot", "shot.png", "--frames=3", "--no-vsync", "--window-size",
+                                    "1280x720", "--fullscreen"},
+                                   cl, error))
+        << error;
+    EXPECT_EQ(cl.screenshot, "shot.png");
+    EXPECT_EQ(cl.frames, 3);
+    EXPECT_FALSE(cl.vsync);
+    EXPECT_TRUE(cl.fullScreen);
+    EXPECT_EQ(cl.windowWidth, 1280);
+    EXPECT_EQ(cl.windowHeight, 720);
+
+    CommandLine defaults;
+    ASSERT_TRUE(CommandLine::Parse({}, defaults, error));
+    EXPECT_TRUE(defaults.vsync);
+    EXPECT_EQ(defaults.windowWidth, 0);
+}
+
 TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
     struct Case {
         std::vector<std::string> args;
@@ -39,6 +59,12 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
         {{"--data-dir="}, "option --data-dir needs a folder"},
         {{"--frames", "ten"}, "whole number"},
         {{"--frames", "-3"}, "whole number"},
+        {{"--screenshot"}, "option --screenshot needs a value"},
+        {{"--screenshot="}, "needs a file name"},
+        {{"--screenshot", "a.png", "--headless"}, "needs a window"},
+        {{"--window-size", "540"}, "WIDTHxHEIGHT"},
+        {{"--window-size", "0x960"}, "WIDTHxHEIGHT"},
+        {{"--window-size", "540x960x2"}, "WIDTHxHEIGHT"},
     };
     for (const Case& c : cases) {
         CommandLine cl;
@@ -50,6 +76,7 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
 
 TEST(CommandLineTest, HelpNamesEveryOption) {
     const std::string help = CommandLine::HelpText("cubepairs");
-    for (const char* option : {"--data-dir", "--headless", "--frames", "--version", "--help"})
+    for (const char* option : {"--data-dir", "--headless", "--frames", "--screenshot", "--window-size",
+                               "--fullscreen", "--no-vsync", "--version", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }

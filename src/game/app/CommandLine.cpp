@@ -11,6 +11,14 @@ bool ParseCount(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end && out >= 0;
 }
 
+// "540x960": both parts positive and of a size a desktop can show.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    if (!ParseCount(text.substr(0, x), width) || !ParseCount(text.substr(x + 1), height)) return false;
+    return width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
+}
+
 }  // namespace
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -60,10 +68,31 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 return false;
             }
             out.frames = frames;
+        } else if (name == "--screenshot") {
+            if (!takeValue(out.screenshot)) return false;
+            if (out.screenshot.empty()) {
+                error = "option --screenshot needs a file name";
+                return false;
+            }
+        } else if (name == "--no-vsync") {
+            out.vsync = false;
+        } else if (name == "--fullscreen") {
+            out.fullScreen = true;
+        } else if (name == "--window-size") {
+            std::string text;
+            if (!takeValue(text)) return false;
+            if (!ParseSize(text, out.windowWidth, out.windowHeight)) {
+                error = "option --window-size needs WIDTHxHEIGHT (64 to 16384 each), not \"" + text + "\"";
+                return false;
+            }
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;
         }
+    }
+    if (!out.screenshot.empty() && out.headless) {
+        error = "option --screenshot needs a window; it cannot be used with --headless";
+        return false;
     }
     return true;
 }
@@ -77,6 +106,10 @@ std::string CommandLine::HelpText(const std::string& program) {
            "                   (default $XDG_DATA_HOME/cubepairs, i.e. ~/.local/share/cubepairs)\n"
            "  --headless       run without a window\n"
            "  --frames N       stop after N frames (headless runs and scripts)\n"
+           "  --screenshot FILE  render N frames (--frames, default 60), save the last as PNG, exit\n"
+           "  --window-size WxH  window size in screen points (default 540x960, portrait)\n"
+           "  --fullscreen     start in full screen (F11 toggles)\n"
+           "  --no-vsync       do not wait for the display (benchmarks)\n"
            "  --version        print the version and exit\n"
            "  -h, --help       print this help and exit\n";
 }

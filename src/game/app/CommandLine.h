@@ -13,6 +13,12 @@ struct CommandLine {
     bool headless = false;
     std::string dataDir;  // empty: the default per-user folder
     std::optional<int> frames;
+    std::string screenshot;  // write the last frame here as PNG and exit
+    bool vsync = true;
+    bool fullScreen = false;
+    // Window size in screen points; 0 keeps the portrait default.
+    int windowWidth = 0;
+    int windowHeight = 0;
 
     // Fills `out` from argv; on a bad option returns false and sets `error` to a message for the user.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

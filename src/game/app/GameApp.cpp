@@ -5,16 +5,29 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
+#include "engine/platform/SdlBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/res/EngineComponents.h"
 #include "engine/res/TextAsset.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/res/LoadResourcesMgr.h"
 #include "game/core/DataPathConstant.h"
 #include "game/core/DynamicData.h"
+#include "game/demo/DemoBoard.h"
 
 namespace game {
+namespace {
+
+constexpr int DEFAULT_SCREENSHOT_FRAMES = 60;
+// A phone held upright: what the screens are laid out for.
+constexpr int PORTRAIT_WIDTH = 540;
+constexpr int PORTRAIT_HEIGHT = 960;
+
+}  // namespace
 
 GameApp::GameApp(CommandLine options) : m_options(std::move(options)) {}
 
@@ -30,6 +43,24 @@ bool GameApp::PrepareDataDir() {
     return true;
 }
 
+std::unique_ptr<engine::Backend> GameApp::MakeBackend() {
+    const int width = m_options.windowWidth > 0 ? m_options.windowWidth : PORTRAIT_WIDTH;
+    const int height = m_options.windowHeight > 0 ? m_options.windowHeight : PORTRAIT_HEIGHT;
+    if (m_options.headless) {
+        // Screen maths (ray casts, layouts) behave as in a default window.
+        engine::Screen::Set(width, height);
+        return nullptr;
+    }
+    engine::SdlBackendOptions window;
+    window.width = width;
+    window.height = height;
+    window.vsync = m_options.vsync;
+    window.fullScreen = m_options.fullScreen;
+    std::unique_ptr<engine::Backend> backend = engine::SdlBackend::Create(window);
+    if (!backend) engine::Screen::Set(width, height);
+    return backend;
+}
+
 void GameApp::LoadContent() {
     // The hall screen owns this load once it exists; until then the game state is filled here so
     // headless runs and scripts see the same levels a player would.
@@ -41,21 +72,50 @@ void GameApp::LoadContent() {
     DynamicData::Ins().LoadFromText(shapes->text(), DataPathConstant::SHAPE_JSON_PATH);
 }
 
+int GameApp::RunScreenshot(engine::Engine& engine) {
+    auto* renderer = engine.FindService<engine::Renderer>();
+    if (!renderer || engine.GetBackend().IsHeadless()) {
+        engine::Log::Error("no window to take a screenshot of (is there a display?)");
+        return 1;
+    }
+    const int frames = m_options.frames.value_or(DEFAULT_SCREENSHOT_FRAMES);
+    if (frames > 1) engine.StepFrames(frames - 1, 1.0f / 60.0f);
+    bool saved = false;
+    renderer->RequestCapture(m_options.screenshot, [&saved](bool ok) { saved = ok; });
+    engine.Step(1.0f / 60.0f);
+    if (!saved) {
+        engine::Log::Error("could not save the screenshot to " + m_options.screenshot);
+        return 1;
+    }
+    engine::Log::Info("screenshot saved to " + m_options.screenshot);
+    return 0;
+}
+
 int GameApp::Run() {
     if (!PrepareDataDir()) return 1;
     engine::Log::Info(engine::Log::Green("Cube Pairs " CUBEPAIRS_VERSION " starting; data in " + engine::Paths::DataDir()));
 
+    engine::RegisterEngineComponents();
     Vudura::RegisterFrameworkComponents();
-    engine::Engine engine;  // headless: the window front end arrives with the renderer
+    engine::EngineConfig config;
+    config.backend = MakeBackend();
+    const bool windowed = config.backend != nullptr;
+    if (!windowed && !m_options.headless) engine::Log::Warning("no window could be opened; running headless");
+    engine::Engine engine(std::move(config));
+    engine.GetService<engine::Renderer>();
     LoadContent();
+    // Until the game's screens exist, the window shows cubes to turn and pick.
+    DemoBoard::Build();
 
+    if (!m_options.screenshot.empty()) return RunScreenshot(engine);
     if (m_options.frames) {
         engine.StepFrames(*m_options.frames, 1.0f / 60.0f);
         return 0;
     }
     engine::Engine::InstallSignalHandlers();
-    engine::Log::Info("running headless at " + std::to_string(engine::Time::targetFrameRate()) +
-                      " frames a second; Ctrl-C stops");
+    if (!windowed)
+        engine::Log::Info("running headless at " + std::to_string(engine::Time::targetFrameRate()) +
+                          " frames a second; Ctrl-C stops");
     return engine.Run();
 }
 

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "game/app/CommandLine.h"
+
+namespace engine {
+class Backend;
+class Engine;
+}  // namespace engine
 
 namespace game {
 
@@ -14,7 +21,11 @@ public:
 
 private:
     bool PrepareDataDir();
+    // The window, or null when none can be had (headless asked for, or no display).
+    std::unique_ptr<engine::Backend> MakeBackend();
     void LoadContent();
+    // Renders the asked frames, saves the last one and reports the exit code.
+    int RunScreenshot(engine::Engine& engine);
 
     CommandLine m_options;
 };

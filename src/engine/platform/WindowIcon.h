@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// The window's icon, drawn in code so the binary needs no picture file to start: two rounded
+// picture cubes, one overlapping the other.
+class WindowIcon {
+public:
+    static constexpr int SIZE = 64;
+    // SIZE x SIZE pixels, rows top to bottom, 4 bytes each in R, G, B, A order.
+    static std::vector<std::uint8_t> Pixels();
+};
+
+}  // namespace engine

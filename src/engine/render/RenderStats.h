@@ -1,0 +1,15 @@
+#pragma once
+
+namespace engine {
+
+// What the last frame cost, for benchmarks and the debug panel.
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;      // block instances drawn (inside instanced draws)
+    int culled = 0;         // renderers outside every camera's view
+    int enclosed = 0;       // blocks walled in by their neighbours, not drawn
+    int renderersDrawn = 0; // mesh and sprite renderers drawn, instanced or not
+    float cpuMs = 0.0f;     // wall time of the render phase on the CPU, GPU work not waited for
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/GlSceneRenderer.h"
+#include "engine/res/Texture.h"
+
+namespace engine {
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+Renderer* Renderer::Current() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->GetService<Renderer>() : nullptr;
+}
+
+int Renderer::AddOverlay(int order, OverlayDraw draw) {
+    const int id = m_nextOverlayId++;
+    Overlay overlay{id, order, std::move(draw)};
+    if (m_runningOverlays)
+        m_addedOverlays.push_back(std::move(overlay));
+    else
+        InsertOverlay(std::move(overlay));
+    return id;
+}
+
+void Renderer::InsertOverlay(Overlay overlay) {
+    auto at = std::upper_bound(m_overlays.begin(), m_overlays.end(), overlay.order,
+                               [](int o, const Overlay& other) { return o < other.order; });
+    m_overlays.insert(at, std::move(overlay));
+}
+
+void Renderer::RemoveOverlay(int id) {
+    if (!m_runningOverlays) {
+        m_overlays.erase(std::remove_if(m_overlays.begin(), m_overlays.end(), [id](const Overlay& o) { return o.id == id; }),
+                         m_overlays.end());
+        return;
+    }
+    // Marked, not erased: an overlay may remove itself (or another) while overlays run.
+    for (Overlay& overlay : m_overlays)
+        if (overlay.id == id) {
+            overlay.removed = true;
+            m_overlaysDirty = true;
+        }
+    for (Overlay& overlay : m_addedOverlays)
+        if (overlay.id == id) overlay.removed = true;
+}
+
+void Renderer::RequestCapture(std::filesystem::path png, std::function<void(bool ok)> done) {
+    m_captures.push_back({std::move(png), std::move(done)});
+}
+
+const RenderQueue& Renderer::BuildQueue(const Camera& camera) {
+    m_queue.Build(RenderView::FromCamera(camera), MeshRenderer::enabledRenderers(), SpriteRenderer::enabledRenderers(),
+                  m_options);
+    return m_queue;
+}
+
+bool Renderer::EnsureGL() {
+    if (m_gl) return true;
+    if (m_glFailed) return false;
+    Engine* engine = Engine::Current();
+    if (!engine || engine->GetBackend().IsHeadless()) return false;
+    m_gl = GlSceneRenderer::Create();
+    if (!m_gl) {
+        m_glFailed = true;
+        Log::Error("Renderer: the GL programs do not build; nothing will be drawn");
+        return false;
+    }
+    return true;
+}
+
+void Renderer::RunOverlays(int width, int height) {
+    m_runningOverlays = true;
+    for (const Overlay& overlay : m_overlays) {
+        if (overlay.removed || !overlay.draw) continue;
+        m_gl->PrepareOverlay(width, height);
+        overlay.draw(width, height);
+    }
+    m_runningOverlays = false;
+    if (m_overlaysDirty) {
+        m_overlays.erase(std::remove_if(m_overlays.begin(), m_overlays.end(), [](const Overlay& o) { return o.removed; }),
+                         m_overlays.end());
+        m_overlaysDirty = false;
+    }
+    // Overlays added meanwhile draw from the next frame on.
+    for (Overlay& overlay : m_addedOverlays)
+        if (!overlay.removed) InsertOverlay(std::move(overlay));
+    m_addedOverlays.clear();
+}
+
+void Renderer::DrawFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    m_stats = {};
+    const int width = Screen::width(), height = Screen::height();
+    m_gl->BeginFrame(width, height);
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    if (cameras.empty()) {
+        // Nothing looks at the scene: show black rather than whatever the buffer held.
+        CameraPass pass;
+        pass.viewport = {0, 0, width, height};
+        m_queue.Build(RenderView{}, {}, {}, m_options);
+        m_gl->DrawCamera(m_queue, pass, m_stats);
+    }
+    for (const Camera* camera : cameras) {
+        const glm::vec4 rect = camera->pixelRect();
+        CameraPass pass;
+        const int x0 = static_cast<int>(std::lround(rect.x)), y0 = static_cast<int>(std::lround(rect.y));
+        pass.viewport = {x0, y0, static_cast<int>(std::lround(rect.x + rect.z)) - x0,
+                         static_cast<int>(std::lround(rect.y + rect.w)) - y0};
+        const auto flags = camera->clearFlags();
+        pass.clearColor = flags == Camera::CameraClearFlags::SolidColor;
+        pass.clearDepth = flags != Camera::CameraClearFlags::Nothing;
+        pass.clearColorValue = camera->backgroundColor();
+        if (pass.clearColor && m_background) {
+            pass.background = m_background;
+            pass.backgroundTint = m_backgroundTint;
+        }
+        BuildQueue(*camera);
+        m_stats.culled += m_queue.culled();
+        m_stats.enclosed += m_queue.enclosed();
+        m_gl->DrawCamera(m_queue, pass, m_stats);
+    }
+    RunOverlays(width, height);
+    m_gl->EndFrame();
+    m_stats.cpuMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Renderer::OnRender() {
+    if (!EnsureGL()) {
+        // No window: nothing is drawn and nothing can be captured.
+        for (Capture& capture : m_captures) {
+            Log::Warning("Renderer: no window, cannot capture " + capture.file.string());
+            if (capture.done) capture.done(false);
+        }
+        m_captures.clear();
+        return;
+    }
+    DrawFrame();
+    if (m_captures.empty()) return;
+    std::vector<Capture> captures;
+    captures.swap(m_captures);
+    const int width = Screen::width(), height = Screen::height();
+    const bool read = GlSceneRenderer::ReadPixels(width, height, m_pixels);
+    for (Capture& capture : captures) {
+        const bool ok = read && WritePng(capture.file, width, height, m_pixels);
+        if (ok) Log::Info("Renderer: captured " + capture.file.string());
+        if (capture.done) capture.done(ok);
+    }
+}
+
+bool Renderer::CaptureRgba(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (!EnsureGL()) return false;
+    DrawFrame();
+    width = Screen::width();
+    height = Screen::height();
+    return GlSceneRenderer::ReadPixels(width, height, rgba);
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineService.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderStats.h"
+
+namespace engine {
+
+class Camera;
+class GlSceneRenderer;
+class Texture;
+
+// Draws the scene each frame (an EngineService, stepped at OnRender):
+//   for each enabled camera in depth order: its viewport, its clear, the background picture,
+//   opaque renderers front to back (blocks in instanced batches), then blended renderers and
+//   sprites back to front; then the overlays (the 2D layer) in ascending order; then pending
+//   captures.
+// On a headless backend it makes no GL call at all; the draw list each camera would draw is
+// still available through BuildQueue.
+class Renderer final : public EngineService {
+public:
+    using OverlayDraw = std::function<void(int drawableWidth, int drawableHeight)>;
+
+    Renderer();
+    ~Renderer() override;
+
+    // The renderer of the current engine (made on first use); null without an engine.
+    static Renderer* Current();
+
+    void OnRender() override;
+
+    // The picture behind everything, scaled to cover each clearing camera's viewport (cut
+    // evenly where the aspects differ); null for none. The tint multiplies it (alpha fades it).
+    void SetBackground(std::shared_ptr<Texture> picture) { m_background = std::move(picture); }
+    const std::shared_ptr<Texture>& background() const { return m_background; }
+    void SetBackgroundTint(const glm::vec4& tint) { m_backgroundTint = tint; }
+    glm::vec4 backgroundTint() const { return m_backgroundTint; }
+
+    // Drawn after all cameras in ascending order (equal orders in the order added), each with
+    // the viewport on the whole drawable, depth test and face culling off; an overlay sets its
+    // own blending. Returns an id for RemoveOverlay; removing during a frame is safe.
+    int AddOverlay(int order, OverlayDraw draw);
+    void RemoveOverlay(int id);
+
+    // At the end of the next drawn frame (after the overlays) the frame is written to `png`;
+    // `done` gets whether that worked. Without a window the request fails at the next frame.
+    void RequestCapture(std::filesystem::path png, std::function<void(bool ok)> done = {});
+    // Draws the current scene (cameras and overlays) once more, without presenting it, and reads
+    // it back: RGBA rows from the top down. False without a window.
+    bool CaptureRgba(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    // True once the GL side is up (a window exists and the programs built).
+    bool HasGL() const { return m_gl != nullptr; }
+    const RenderStats& stats() const { return m_stats; }
+
+    RenderQueue::Options& options() { return m_options; }
+    // The draw list of a camera as the next frame would draw it; needs no GL.
+    const RenderQueue& BuildQueue(const Camera& camera);
+
+private:
+    struct Overlay {
+        int id;
+        int order;
+        OverlayDraw draw;
+        bool removed = false;
+    };
+    struct Capture {
+        std::filesystem::path file;
+        std::function<void(bool)> done;
+    };
+
+    bool EnsureGL();
+    void DrawFrame();
+    void RunOverlays(int width, int height);
+
+    std::unique_ptr<GlSceneRenderer> m_gl;
+    bool m_glFailed = false;
+    RenderQueue m_queue;
+    RenderQueue::Options m_options;
+    RenderStats m_stats;
+    std::shared_ptr<Texture> m_background;
+    glm::vec4 m_backgroundTint{1.0f};
+    void InsertOverlay(Overlay overlay);
+
+    std::vector<Overlay> m_overlays;
+    // Added while the overlays run (the list must not move under a running overlay).
+    std::vector<Overlay> m_addedOverlays;
+    bool m_runningOverlays = false;
+    bool m_overlaysDirty = false;
+    int m_nextOverlayId = 1;
+    std::vector<Capture> m_captures;
+    std::vector<std::uint8_t> m_pixels;
+};
+
+}  // namespace engine

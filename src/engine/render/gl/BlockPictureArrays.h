@@ -1,0 +1,61 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gl/GlTextureArray.h"
+
+namespace engine {
+
+class Texture;
+
+// The block pictures on the GPU: one texture array per picture size, one layer per distinct
+// picture, uploaded the first time a picture is drawn and kept while the picture lives. A layer
+// whose picture has gone is reused; a full array grows (and its pictures are uploaded again).
+// Needs a current GL context for its whole life.
+class BlockPictureArrays {
+public:
+    BlockPictureArrays();
+    ~BlockPictureArrays();
+    BlockPictureArrays(const BlockPictureArrays&) = delete;
+    BlockPictureArrays& operator=(const BlockPictureArrays&) = delete;
+
+    // The layer holding the picture in the array of its size; -1 (plain body) for none or when
+    // the driver's layer limit is reached (logged once).
+    int LayerOf(const std::shared_ptr<Texture>& picture);
+    // Rebuilds mipmaps of the arrays that changed; call after the LayerOf calls of a frame and
+    // before drawing.
+    void FinishUploads();
+    // Binds the array of that size to the unit (an empty one for sizes without pictures).
+    void Bind(glm::ivec2 size, int unit);
+
+    int arrayCount() const { return static_cast<int>(m_groups.size()); }
+    int uploads() const { return m_uploads; }
+
+private:
+    struct Slot {
+        std::weak_ptr<Texture> picture;
+    };
+    struct Group {
+        glm::ivec2 size{0};
+        std::unique_ptr<GlTextureArray> array;
+        std::vector<Slot> slots;
+        std::unordered_map<const Texture*, int> layers;
+        bool dirty = false;
+    };
+
+    Group* GroupFor(glm::ivec2 size);
+    int FreeSlot(Group& group);
+    bool Grow(Group& group);
+    void Upload(Group& group, int layer, const Texture& picture);
+
+    std::vector<std::unique_ptr<Group>> m_groups;
+    std::unique_ptr<GlTextureArray> m_empty;
+    int m_maxLayers = 256;
+    int m_uploads = 0;
+    bool m_warnedFull = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,379 @@
+#include "engine/render/gl/GlSceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/BlockPictureArrays.h"
+#include "engine/render/gl/GlBuffer.h"
+#include "engine/render/gl/GpuMesh.h"
+#include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/ShaderSources.h"
+#include "engine/render/gl/TextureCache.h"
+#include "engine/render/gl/VertexArray.h"
+#include "engine/res/Material.h"
+#include "engine/res/Sprite.h"
+#include "engine/res/Texture.h"
+
+namespace engine {
+namespace {
+
+// The tile body where a picture is transparent: a warm ivory.
+const glm::vec3 BODY_COLOR(0.94f, 0.91f, 0.83f);
+// How often (frames) GPU copies of pictures and meshes nobody uses are freed.
+constexpr std::uint64_t SWEEP_INTERVAL = 300;
+
+void CopyMat4(float* out, const glm::mat4& m) { std::memcpy(out, &m[0][0], sizeof(float) * 16); }
+
+void CopyVec4(float* out, const glm::vec4& v) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+    out[3] = v.w;
+}
+
+}  // namespace
+
+GlSceneRenderer::GlSceneRenderer() = default;
+GlSceneRenderer::~GlSceneRenderer() = default;
+
+std::unique_ptr<GlSceneRenderer> GlSceneRenderer::Create() {
+    using namespace shader_sources;
+    std::unique_ptr<GlSceneRenderer> r(new GlSceneRenderer());
+    r->m_block = ShaderProgram::Create("Block", BlockVertex(), BlockFragment());
+    r->m_litTextured = ShaderProgram::Create("Standard", MeshVertex(), MeshFragment(true, true));
+    r->m_unlitTextured = ShaderProgram::Create("Unlit/Texture", MeshVertex(), MeshFragment(false, true));
+    r->m_unlitColor = ShaderProgram::Create("Unlit/Color", MeshVertex(), MeshFragment(false, false));
+    r->m_sprite = ShaderProgram::Create("Sprites/Default", SpriteVertex(), SpriteFragment());
+    r->m_background = ShaderProgram::Create("Background", BackgroundVertex(), BackgroundFragment());
+    if (!r->m_block || !r->m_litTextured || !r->m_unlitTextured || !r->m_unlitColor || !r->m_sprite ||
+        !r->m_background)
+        return nullptr;
+    for (ShaderProgram* program : {r->m_block.get(), r->m_litTextured.get(), r->m_unlitTextured.get(),
+                                   r->m_sprite.get(), r->m_background.get()}) {
+        program->Use();
+        program->SetInt(program == r->m_block.get() ? "uPictures" : "uTexture", 0);
+    }
+    r->m_block->Use();
+    r->m_block->SetVec3("uBody", BODY_COLOR);
+    glUseProgram(0);
+
+    r->m_pictures = std::make_unique<BlockPictureArrays>();
+    r->m_textures = std::make_unique<TextureCache>();
+    r->m_instanceBuffer = GlBuffer::Create(BufferKind::Vertex, BufferUsage::Stream);
+    r->m_quadBuffer = GlBuffer::Create(BufferKind::Vertex, BufferUsage::Static);
+    const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    r->m_quadBuffer->SetData(corners, sizeof(corners));
+    r->m_quad = VertexArray::Create();
+    r->m_quad->SetAttribute(POSITION, *r->m_quadBuffer, 2, GL_FLOAT, false, sizeof(float) * 2, 0);
+    r->m_empty = VertexArray::Create();
+    VertexArray::Unbind();
+    return r;
+}
+
+GlSceneRenderer::MeshEntry* GlSceneRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
+    MeshEntry& entry = m_meshes[mesh.get()];
+    const bool same = !entry.mesh.owner_before(mesh) && !mesh.owner_before(entry.mesh);
+    if (!same) {
+        entry = MeshEntry{};
+        entry.mesh = mesh;
+        entry.gpu = GpuMesh::Create(*mesh);
+    } else if (entry.gpu && entry.gpu->version() != mesh->version()) {
+        if (!entry.gpu->Upload(*mesh)) entry.gpu.reset();
+    }
+    return entry.gpu ? &entry : nullptr;
+}
+
+void GlSceneRenderer::BeginFrame(int drawableWidth, int drawableHeight) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    // The camera's view matrix mirrors the world (it looks along +z), so faces wound
+    // counter-clockwise seen from outside arrive clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void GlSceneRenderer::SetOpaqueState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlSceneRenderer::SetBlendedState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlSceneRenderer::FillInstance(const DrawItem& item) {
+    const Material& m = *item.material;
+    BlockInstance& out = m_instances.emplace_back();
+    CopyMat4(out.model, item.model);
+    CopyVec4(out.color, m.color());
+    const glm::vec4 fresnel = m.GetColor("_FresenlColor", glm::vec4(1.0f));
+    const float rimStrength = m.GetFloat("_RimIntensity", 0.0f) * m.GetFloat("_RimScale", 1.0f);
+    CopyVec4(out.rim, glm::vec4(glm::vec3(fresnel), rimStrength));
+    const float layer = static_cast<float>(m_pictures->LayerOf(m.mainTexture()));
+    CopyVec4(out.params, {m.GetFloat("_SpeuclarPower", 1.0f), m.GetFloat("_SpecularScale", 0.6f), layer,
+                          m.GetFloat("_RimPower", 1.0f)});
+    out.hidden = static_cast<float>(item.hiddenFaces);
+}
+
+void GlSceneRenderer::DrawCamera(const RenderQueue& queue, const CameraPass& pass, RenderStats& stats) {
+    const glm::ivec4 vp = pass.viewport;
+    if (vp.z <= 0 || vp.w <= 0) return;
+    glViewport(vp.x, vp.y, vp.z, vp.w);
+    glScissor(vp.x, vp.y, vp.z, vp.w);
+    glEnable(GL_SCISSOR_TEST);
+    GLbitfield clear = 0;
+    if (pass.clearColor) {
+        glClearColor(pass.clearColorValue.r, pass.clearColorValue.g, pass.clearColorValue.b, pass.clearColorValue.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (pass.clearDepth) {
+        glDepthMask(GL_TRUE);
+        clear |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (clear) glClear(clear);
+    if (pass.background) DrawBackground(pass, stats);
+
+    m_viewProjection = queue.view().viewProjection();
+    m_eye = queue.view().eye;
+    const auto& items = queue.items();
+
+    // Every block instance of the pass goes into the buffer in one upload: the opaque batches
+    // first, then the transparent ones in drawing order.
+    m_instances.clear();
+    m_opaqueRuns.clear();
+    m_transparentRuns.clear();
+    for (int b = 0; b < queue.batchCount(); ++b) {
+        const BlockBatch& batch = queue.batch(b);
+        if (batch.opaque.empty()) continue;
+        const int first = static_cast<int>(m_instances.size());
+        for (std::uint32_t index : batch.opaque) FillInstance(items[index]);
+        m_opaqueRuns.push_back({b, first, static_cast<int>(batch.opaque.size()), batch.opaque.front()});
+    }
+    for (std::uint32_t index : queue.transparent()) {
+        const DrawItem& item = items[index];
+        if (item.batch < 0) {
+            m_transparentRuns.push_back({-1, 0, 1, index});
+            continue;
+        }
+        InstanceRun* last = m_transparentRuns.empty() ? nullptr : &m_transparentRuns.back();
+        if (last && last->batch == item.batch)
+            ++last->count;
+        else
+            m_transparentRuns.push_back({item.batch, static_cast<int>(m_instances.size()), 1, index});
+        FillInstance(item);
+    }
+    m_pictures->FinishUploads();
+    if (!m_instances.empty()) m_instanceBuffer->SetData(m_instances);
+
+    SetOpaqueState();
+    for (std::uint32_t index : queue.opaque()) DrawMesh(items[index], stats);
+    for (const InstanceRun& run : m_opaqueRuns) DrawInstances(queue, run, stats);
+
+    if (!m_transparentRuns.empty()) {
+        SetBlendedState();
+        for (const InstanceRun& run : m_transparentRuns) {
+            if (run.batch >= 0) {
+                DrawInstances(queue, run, stats);
+                continue;
+            }
+            const DrawItem& item = items[run.item];
+            if (item.kind == DrawItem::Kind::Sprite)
+                DrawSprite(item, stats);
+            else
+                DrawMesh(item, stats);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    VertexArray::Unbind();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlSceneRenderer::DrawInstances(const RenderQueue& queue, const InstanceRun& run, RenderStats& stats) {
+    const BlockBatch& batch = queue.batch(run.batch);
+    MeshEntry* entry = MeshFor(*queue.items()[run.item].mesh);
+    if (!entry) return;
+    using namespace shader_sources;
+    if (!entry->instanced) {
+        entry->instanced = VertexArray::Create();
+        const GlBuffer& vertices = entry->gpu->vertexBuffer();
+        entry->instanced->SetAttribute(POSITION, vertices, 3, GL_FLOAT, false, sizeof(GpuMesh::Vertex),
+                                       offsetof(GpuMesh::Vertex, position));
+        entry->instanced->SetAttribute(NORMAL, vertices, 3, GL_FLOAT, false, sizeof(GpuMesh::Vertex),
+                                       offsetof(GpuMesh::Vertex, normal));
+        entry->instanced->SetAttribute(UV, vertices, 2, GL_FLOAT, false, sizeof(GpuMesh::Vertex),
+                                       offsetof(GpuMesh::Vertex, uv));
+        entry->instanced->SetIndexBuffer(entry->gpu->indexBuffer());
+    }
+    // GL 3.3 has no base instance: the per-instance inputs start at the run's first instance.
+    const std::size_t base = static_cast<std::size_t>(run.firstInstance) * sizeof(BlockInstance);
+    constexpr std::size_t stride = sizeof(BlockInstance);
+    VertexArray& va = *entry->instanced;
+    for (GLuint column = 0; column < 4; ++column)
+        va.SetAttribute(INSTANCE_MODEL + column, *m_instanceBuffer, 4, GL_FLOAT, false, stride,
+                        base + offsetof(BlockInstance, model) + column * 4 * sizeof(float), 1);
+    va.SetAttribute(INSTANCE_COLOR, *m_instanceBuffer, 4, GL_FLOAT, false, stride, base + offsetof(BlockInstance, color), 1);
+    va.SetAttribute(INSTANCE_RIM, *m_instanceBuffer, 4, GL_FLOAT, false, stride, base + offsetof(BlockInstance, rim), 1);
+    va.SetAttribute(INSTANCE_PARAMS, *m_instanceBuffer, 4, GL_FLOAT, false, stride,
+                    base + offsetof(BlockInstance, params), 1);
+    va.SetAttribute(INSTANCE_HIDDEN, *m_instanceBuffer, 1, GL_FLOAT, false, stride,
+                    base + offsetof(BlockInstance, hidden), 1);
+    va.Bind();
+    m_block->Use();
+    m_block->SetMat4("uViewProjection", m_viewProjection);
+    m_block->SetVec3("uEye", m_eye);
+    m_pictures->Bind(batch.pictureSize, 0);
+    glDrawElementsInstanced(GL_TRIANGLES, entry->gpu->indexCount(), GL_UNSIGNED_INT, nullptr, run.count);
+    ++stats.drawCalls;
+    stats.instances += run.count;
+    stats.renderersDrawn += run.count;
+}
+
+void GlSceneRenderer::DrawMesh(const DrawItem& item, RenderStats& stats) {
+    MeshEntry* entry = MeshFor(*item.mesh);
+    if (!entry) return;
+    const Material& material = *item.material;
+    ShaderProgram* program = m_litTextured.get();
+    bool textured = true;
+    switch (item.shader) {
+        case ShaderKind::UnlitTexture:
+        case ShaderKind::SpritesDefault: program = m_unlitTextured.get(); break;
+        case ShaderKind::UnlitColor:
+            program = m_unlitColor.get();
+            textured = false;
+            break;
+        default: break;
+    }
+    program->Use();
+    program->SetMat4("uViewProjection", m_viewProjection);
+    program->SetVec3("uEye", m_eye);
+    program->SetMat4("uModel", item.model);
+    const glm::mat3 linear(item.model);
+    const float det = glm::determinant(linear);
+    program->SetMat3("uNormalMatrix", std::fabs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear);
+    program->SetVec4("uColor", material.color());
+    program->SetFloat("uSpecular", material.GetFloat("_SpecularScale", 0.2f));
+    if (textured) m_textures->Get(material.mainTexture()).Bind(0);
+    // A mirroring scale turns the winding over.
+    if (det < 0.0f) glFrontFace(GL_CCW);
+    entry->gpu->vertexArray().Bind();
+    glDrawElements(GL_TRIANGLES, entry->gpu->indexCount(), GL_UNSIGNED_INT, nullptr);
+    if (det < 0.0f) glFrontFace(GL_CW);
+    ++stats.drawCalls;
+    ++stats.renderersDrawn;
+}
+
+void GlSceneRenderer::DrawSprite(const DrawItem& item, RenderStats& stats) {
+    const SpriteRenderer& renderer = *item.sprite;
+    const Sprite& sprite = *renderer.sprite();
+    const std::shared_ptr<Texture>& picture = sprite.texture();
+    const float tw = static_cast<float>(std::max(1, picture->width()));
+    const float th = static_cast<float>(std::max(1, picture->height()));
+    const glm::vec4 rect = sprite.rect();
+    float u0 = rect.x / tw, u1 = (rect.x + rect.z) / tw;
+    // Local y runs up, picture rows down: the bottom edge samples the rect's last row.
+    float vBottom = (rect.y + rect.w) / th, vTop = rect.y / th;
+    if (renderer.flipX()) std::swap(u0, u1);
+    if (renderer.flipY()) std::swap(vBottom, vTop);
+    m_sprite->Use();
+    m_sprite->SetMat4("uViewProjection", m_viewProjection);
+    m_sprite->SetMat4("uModel", item.model);
+    m_sprite->SetVec4("uRect", renderer.LocalRect());
+    m_sprite->SetVec4("uUV", {u0, vBottom, u1, vTop});
+    m_sprite->SetVec4("uColor", renderer.color());
+    m_textures->Get(picture).Bind(0);
+    // Sprites show from both sides.
+    glDisable(GL_CULL_FACE);
+    m_quad->Bind();
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glEnable(GL_CULL_FACE);
+    ++stats.drawCalls;
+    ++stats.renderersDrawn;
+}
+
+void GlSceneRenderer::DrawBackground(const CameraPass& pass, RenderStats& stats) {
+    const Texture& picture = *pass.background;
+    if (picture.width() <= 0 || picture.height() <= 0) return;
+    // Cover the viewport: the picture is scaled to fill it and the overhang is cut evenly.
+    const float viewAspect = float(pass.viewport.z) / float(pass.viewport.w);
+    const float pictureAspect = float(picture.width()) / float(picture.height());
+    glm::vec4 uv(0.0f, 0.0f, 1.0f, 1.0f);
+    if (pictureAspect > viewAspect) {
+        const float visible = viewAspect / pictureAspect;
+        uv.x = (1.0f - visible) * 0.5f;
+        uv.z = uv.x + visible;
+    } else {
+        const float visible = pictureAspect / viewAspect;
+        uv.y = (1.0f - visible) * 0.5f;
+        uv.w = uv.y + visible;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_background->Use();
+    m_background->SetVec4("uUVRect", uv);
+    m_background->SetVec4("uTint", pass.backgroundTint);
+    m_textures->Get(pass.background).Bind(0);
+    m_empty->Bind();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+}
+
+void GlSceneRenderer::PrepareOverlay(int drawableWidth, int drawableHeight) {
+    VertexArray::Unbind();
+    glUseProgram(0);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void GlSceneRenderer::EndFrame() {
+    if (++m_frame % SWEEP_INTERVAL != 0) return;
+    m_textures->Sweep();
+    for (auto it = m_meshes.begin(); it != m_meshes.end();)
+        it = it->second.mesh.expired() ? m_meshes.erase(it) : std::next(it);
+}
+
+bool GlSceneRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0) return false;
+    const size_t row = static_cast<size_t>(width) * 4;
+    rgba.resize(row * static_cast<size_t>(height));
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    // GL reads from the bottom row up; pictures are stored from the top.
+    std::vector<std::uint8_t> swap(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = rgba.data() + static_cast<size_t>(y) * row;
+        std::uint8_t* b = rgba.data() + static_cast<size_t>(height - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "engine/render/gl/TextureCache.h"
+
+#include "engine/res/Texture.h"
+
+namespace engine {
+
+TextureCache::TextureCache() {
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    GlTextureOptions options;
+    options.mipmaps = false;
+    m_white = GlTexture::Create(1, 1, white, options);
+}
+
+TextureCache::~TextureCache() = default;
+
+const GlTexture& TextureCache::Get(const std::shared_ptr<Texture>& picture) {
+    if (!picture) return *m_white;
+    Entry& entry = m_entries[picture.get()];
+    const bool same = !entry.picture.owner_before(picture) && !picture.owner_before(entry.picture);
+    if (!same) {
+        entry.picture = picture;
+        entry.texture = GlTexture::FromTexture(*picture);
+    }
+    return entry.texture ? *entry.texture : *m_white;
+}
+
+void TextureCache::Sweep() {
+    for (auto it = m_entries.begin(); it != m_entries.end();)
+        it = it->second.picture.expired() ? m_entries.erase(it) : std::next(it);
+}
+
+}  // namespace engine

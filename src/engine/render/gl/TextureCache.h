@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/gl/GlTexture.h"
+
+namespace engine {
+
+class Texture;
+
+// GPU copies of pictures drawn as plain textures (meshes, sprites, the background), made on
+// first use and dropped once the picture itself is gone. Needs a current GL context.
+class TextureCache {
+public:
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture for the picture; a white texel for none or one that cannot be uploaded.
+    const GlTexture& Get(const std::shared_ptr<Texture>& picture);
+    // Frees the copies of pictures nobody holds any more.
+    void Sweep();
+    const GlTexture& white() const { return *m_white; }
+
+private:
+    struct Entry {
+        std::weak_ptr<Texture> picture;
+        std::unique_ptr<GlTexture> texture;
+    };
+    std::unordered_map<const Texture*, Entry> m_entries;
+    std::unique_ptr<GlTexture> m_white;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/render2d/ClipStack.h"
+#include "engine/render2d/Quad2D.h"
+#include "engine/render2d/ScreenRect.h"
+#include "engine/render2d/TextureTable2D.h"
+
+namespace engine {
+
+// One corner as the GPU reads it: screen pixels, texture coordinates, and the tint with its
+// colour already multiplied by its alpha (bytes R, G, B, A).
+struct Vertex2D {
+    glm::vec2 position;
+    glm::vec2 uv;
+    std::array<std::uint8_t, 4> colour;
+};
+
+// A run of consecutive quads that share a texture and a clip: one draw call.
+struct DrawBatch2D {
+    TextureId2D texture = WHITE_TEXTURE_2D;
+    bool clipped = false;
+    glm::ivec4 scissor{0};  // x, y, width, height in pixels; meaningful when clipped
+    std::uint32_t firstQuad = 0;
+    std::uint32_t quadCount = 0;
+};
+
+struct Batch2DStats {
+    int quadsSubmitted = 0;
+    int quadsCulled = 0;  // outside the clip or the screen, or fully transparent
+    int quadsDrawn = 0;
+    int drawCalls = 0;
+    int textureBreaks = 0;  // batches started because the texture changed
+    int clipBreaks = 0;     // batches started because the clip changed (and the texture did not)
+};
+
+// Collects the interface's quads for a frame in the order they are submitted, which is the
+// order they are drawn in (later quads cover earlier ones), and groups them into as few draw
+// calls as that order allows: a new batch starts only when the texture or the clip changes.
+// Nothing here touches the GPU, so the grouping is the same with or without a window.
+//
+// Blending is premultiplied alpha (source ONE, destination ONE_MINUS_SRC_ALPHA): tints are
+// premultiplied here, pictures when they are uploaded, and glyph coverage is read as
+// premultiplied white. Callers pass ordinary (straight) colours.
+class Batch2D {
+public:
+    // Starts a frame on a screen of the given size in pixels; drops everything submitted before.
+    void Begin(int screenWidth, int screenHeight);
+
+    void Draw(TextureId2D texture, const Quad2D& quad, glm::vec4 colour);
+    // An upright rectangle; `uvRect` is (uMin, vMin, uMax, vMax) as Quad2D describes.
+    void DrawRect(TextureId2D texture, const ScreenRect& rect, glm::vec4 uvRect, glm::vec4 colour);
+    // A plain colour rectangle (the white texture, tinted).
+    void DrawColour(const ScreenRect& rect, glm::vec4 colour);
+
+    void PushClip(const ScreenRect& rect) { m_clip.Push(rect); }
+    void PopClip() { m_clip.Pop(); }
+    const ClipStack& Clip() const { return m_clip; }
+
+    int ScreenWidth() const { return m_screenWidth; }
+    int ScreenHeight() const { return m_screenHeight; }
+    // Four vertices per drawn quad, in submission order.
+    const std::vector<Vertex2D>& Vertices() const { return m_vertices; }
+    const std::vector<DrawBatch2D>& Batches() const { return m_batches; }
+    const Batch2DStats& Stats() const { return m_stats; }
+
+    // (r, g, b, a) in 0..1, straight alpha -> premultiplied bytes.
+    static std::array<std::uint8_t, 4> PremultipliedColour(glm::vec4 colour);
+
+private:
+    std::vector<Vertex2D> m_vertices;
+    std::vector<DrawBatch2D> m_batches;
+    Batch2DStats m_stats;
+    ClipStack m_clip;
+    int m_screenWidth = 0;
+    int m_screenHeight = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "engine/render2d/FontFace.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::atomic<std::uint32_t> g_nextFaceId{1};
+
+}  // namespace
+
+std::unique_ptr<FontFace> FontFace::Open(const std::string& file, int pixelSize, int outline) {
+    // Index 0 of a collection (.ttc) is its regular face.
+    TTF_Font* font = TTF_OpenFontIndex(file.c_str(), pixelSize, 0);
+    if (!font) {
+        Log::Warning("Font " + file + ": cannot open: " + TTF_GetError());
+        return nullptr;
+    }
+    // Light hinting keeps stems sharp at interface sizes without the shape changes of full
+    // hinting, which suits both the Latin and the CJK face.
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    return std::unique_ptr<FontFace>(new FontFace(font, file, pixelSize, outline));
+}
+
+FontFace::FontFace(TTF_Font* font, std::string file, int pixelSize, int outline)
+    : m_font(font),
+      m_id(g_nextFaceId++),
+      m_file(std::move(file)),
+      m_pixelSize(pixelSize),
+      m_outline(outline),
+      m_ascent(TTF_FontAscent(font)),
+      m_descent(TTF_FontDescent(font)),
+      m_lineSkip(TTF_FontLineSkip(font)),
+      m_hasKerning(TTF_GetFontKerning(font) != 0) {}
+
+FontFace::~FontFace() {
+    // After TTF_Quit the font's memory is already gone with the library.
+    if (TTF_WasInit() > 0) TTF_CloseFont(m_font);
+}
+
+bool FontFace::Provides(char32_t codePoint) const { return TTF_GlyphIsProvided32(m_font, codePoint) != 0; }
+
+const GlyphMetrics& FontFace::Metrics(char32_t codePoint) {
+    if (codePoint < FAST && m_fastKnown[codePoint]) return m_fastMetrics[codePoint];
+    if (codePoint >= FAST) {
+        auto it = m_metrics.find(codePoint);
+        if (it != m_metrics.end()) return it->second;
+    }
+    GlyphMetrics m;
+    if (TTF_GlyphMetrics32(m_font, codePoint, &m.minX, &m.maxX, &m.minY, &m.maxY, &m.advance) != 0) m = {};
+    if (codePoint < FAST) {
+        m_fastKnown[codePoint] = true;
+        return m_fastMetrics[codePoint] = m;
+    }
+    return m_metrics.emplace(codePoint, m).first->second;
+}
+
+int FontFace::Kerning(char32_t previous, char32_t codePoint) {
+    if (!m_hasKerning || previous == 0) return 0;
+    if (previous < FAST && codePoint < FAST) {
+        if (m_fastKerning.empty()) m_fastKerning.assign(FAST * FAST, KERNING_UNKNOWN);
+        std::int8_t& slot = m_fastKerning[previous * FAST + codePoint];
+        if (slot == KERNING_UNKNOWN)
+            slot = static_cast<std::int8_t>(std::clamp(TTF_GetFontKerningSizeGlyphs32(m_font, previous, codePoint), -127, 127));
+        return slot;
+    }
+    return TTF_GetFontKerningSizeGlyphs32(m_font, previous, codePoint);
+}
+
+bool FontFace::Rasterise(char32_t codePoint, GlyphBitmap& out) {
+    out = {};
+    const GlyphMetrics& m = Metrics(codePoint);
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(m_font, codePoint, SDL_Color{255, 255, 255, 255});
+    if (!rendered) return false;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!surface) return false;
+    SDL_LockSurface(surface);
+    const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+    const auto alpha = [&](int x, int y) { return pixels[y * surface->pitch + x * 4 + 3]; };
+    int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            if (!alpha(x, y)) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 >= x0) {
+        out.width = x1 - x0 + 1;
+        out.height = y1 - y0 + 1;
+        out.coverage.resize(static_cast<std::size_t>(out.width) * out.height);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) out.coverage[y * out.width + x] = alpha(x0 + x, y0 + y);
+        // SDL_ttf draws a lone glyph with the pen where its left bearing (when negative) fits
+        // and the baseline at the face's ascent from the top row. An outlined face reports its
+        // bitmap one outline width right of and above where it surrounds the plain glyph.
+        const int penColumn = std::max(0, -m.minX);
+        out.left = x0 - penColumn - m_outline;
+        out.top = m_ascent - y0 - m_outline;
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+}  // namespace engine

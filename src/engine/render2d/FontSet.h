@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render2d/FontFace.h"
+
+namespace engine {
+
+// A fallback chain opened at one size and outline: the faces in order, the first of which
+// that has a character draws it (a Latin interface face, then one that covers CJK). The choice
+// is kept per character, since asking a face for a glyph costs a lookup in the font file.
+class FontSet {
+public:
+    explicit FontSet(std::vector<std::unique_ptr<FontFace>> faces);
+
+    bool Empty() const { return m_faces.empty(); }
+    int FaceCount() const { return static_cast<int>(m_faces.size()); }
+    FontFace& Face(int index) { return *m_faces[index]; }
+    // The first face's line: interface text keeps one line height whichever face draws a glyph.
+    FontFace& Primary() { return *m_faces.front(); }
+    // The index of the face that draws `codePoint`; 0 when none has it, so the first face's
+    // missing-glyph box shows. Call only when not Empty().
+    int Pick(char32_t codePoint);
+
+private:
+    static constexpr int FAST = 256;
+    std::vector<std::unique_ptr<FontFace>> m_faces;
+    std::array<std::int8_t, FAST> m_fastPick;
+    std::unordered_map<char32_t, std::int8_t> m_pick;
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/render2d/Renderer2D.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/render2d/GlBatchSubmitter.h"
+
+namespace engine {
+
+namespace {
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+Renderer2D::Renderer2D()
+    : m_engine(Engine::Current()), m_text(m_fonts, m_glyphs), m_painter(m_batch, m_textures, m_text, m_glyphs) {
+    // Asking for the renderer here makes it older than this service, so it is destroyed after
+    // it and the overlay can still be removed.
+    if (m_engine && !m_engine->GetBackend().IsHeadless())
+        m_overlayId = m_engine->GetService<Renderer>().AddOverlay(OVERLAY_ORDER, [this](int w, int h) { DrawOverlay(w, h); });
+}
+
+Renderer2D::~Renderer2D() {
+    if (m_overlayId && m_engine)
+        if (Renderer* renderer = m_engine->FindService<Renderer>()) renderer->RemoveOverlay(m_overlayId);
+}
+
+Renderer2D* Renderer2D::Current() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->GetService<Renderer2D>() : nullptr;
+}
+
+int Renderer2D::AddDrawer(int order, Drawer draw) {
+    const int id = m_nextDrawerId++;
+    DrawerEntry entry{id, order, std::move(draw)};
+    if (m_building)
+        m_addedWhileBuilding.push_back(std::move(entry));
+    else
+        Insert(std::move(entry));
+    return id;
+}
+
+void Renderer2D::Insert(DrawerEntry entry) {
+    auto at = std::upper_bound(m_drawers.begin(), m_drawers.end(), entry.order,
+                               [](int o, const DrawerEntry& e) { return o < e.order; });
+    m_drawers.insert(at, std::move(entry));
+}
+
+void Renderer2D::RemoveDrawer(int id) {
+    // Marked rather than erased: a drawer may remove itself (or another) while the list runs,
+    // and its function must outlive its own call.
+    for (DrawerEntry& entry : m_drawers)
+        if (entry.id == id) entry.removed = true;
+    for (DrawerEntry& entry : m_addedWhileBuilding)
+        if (entry.id == id) entry.removed = true;
+}
+
+void Renderer2D::BuildFrame(int width, int height) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<DrawerEntry> added;
+    added.swap(m_addedWhileBuilding);
+    for (DrawerEntry& entry : added) Insert(std::move(entry));
+    m_drawers.erase(std::remove_if(m_drawers.begin(), m_drawers.end(), [](const DrawerEntry& e) { return e.removed; }),
+                    m_drawers.end());
+    m_glyphs.BeginFrame();
+    m_batch.Begin(width, height);
+    m_painter.ResetTransform();
+    // While the list runs, additions wait and removals only mark, so it never changes under
+    // the drawer that is running.
+    m_building = true;
+    for (const DrawerEntry& entry : m_drawers)
+        if (!entry.removed && entry.draw) entry.draw(m_painter);
+    m_building = false;
+    if (m_batch.Clip().Depth() > 0)
+        Log::Warning("Renderer2D: a drawer left " + std::to_string(m_batch.Clip().Depth()) + " clip(s) pushed");
+    m_stats.buildMs = MillisecondsSince(start);
+    m_stats.quads = m_batch.Stats().quadsDrawn;
+    m_stats.drawCalls = m_batch.Stats().drawCalls;
+}
+
+void Renderer2D::OnRender() {
+    if (m_overlayId) return;  // the renderer calls DrawOverlay after the cameras
+    BuildFrame(Screen::width(), Screen::height());
+    m_stats.submitMs = 0.0;
+    m_stats.uploads = 0;
+}
+
+void Renderer2D::DrawOverlay(int width, int height) {
+    BuildFrame(width, height);
+    if (m_glFailed) return;
+    const auto start = std::chrono::steady_clock::now();
+    if (!m_submitter) {
+        m_submitter = GlBatchSubmitter::Create();
+        if (!m_submitter) {
+            m_glFailed = true;
+            Log::Error("Renderer2D: no GL program; the interface will not show");
+            return;
+        }
+    }
+    const int uploadsBefore = m_submitter->Uploads();
+    m_submitter->Submit(m_batch, m_textures, width, height);
+    m_stats.uploads = m_submitter->Uploads() - uploadsBefore;
+    m_stats.drawCalls = m_submitter->DrawCalls();
+    m_stats.submitMs = MillisecondsSince(start);
+}
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render2d/Batch2D.h"
+#include "engine/render2d/ClipStack.h"
+#include "engine/render2d/GlyphPage.h"
+#include "engine/render2d/Premultiply.h"
+#include "engine/render2d/TextureTable2D.h"
+#include "engine/res/Texture.h"
+
+namespace engine {
+namespace {
+
+constexpr glm::vec4 OPAQUE{1.0f};
+constexpr TextureId2D A = 1, B = 2;
+
+struct Op {
+    enum Kind { Draw, Push, Pop } kind;
+    TextureId2D texture = A;
+    ScreenRect rect{10, 10, 20, 20};
+};
+struct BatchCase {
+    const char* name;
+    std::vector<Op> ops;
+    // (texture, quads, clipped) of each batch in draw order
+    std::vector<std::tuple<TextureId2D, int, bool>> batches;
+};
+
+TEST(Batch2D, StartsABatchOnlyWhenTheTextureOrTheClipChanges) {
+    const ScreenRect clip{0, 0, 50, 50};
+    const ScreenRect offClip{200, 200, 10, 10};
+    const BatchCase cases[] = {
+        {"same texture merges", {{Op::Draw, A}, {Op::Draw, A}, {Op::Draw, A}}, {{A, 3, false}}},
+        {"texture change keeps submission order",
+         {{Op::Draw, A}, {Op::Draw, B}, {Op::Draw, A}},
+         {{A, 1, false}, {B, 1, false}, {A, 1, false}}},
+        {"clip change",
+         {{Op::Draw, A}, {Op::Push, A, clip}, {Op::Draw, A}, {Op::Pop}, {Op::Draw, A}},
+         {{A, 1, false}, {A, 1, true}, {A, 1, false}}},
+        {"a nested clip with the same visible area merges",
+         {{Op::Push, A, clip}, {Op::Draw, A}, {Op::Push, A, {-10, -10, 100, 100}}, {Op::Draw, A}, {Op::Pop}, {Op::Pop}},
+         {{A, 2, true}}},
+        {"culled quads never split a batch",
+         {{Op::Draw, A}, {Op::Draw, B, offClip}, {Op::Push, A, clip}, {Op::Draw, B, offClip}, {Op::Pop}, {Op::Draw, A}},
+         {{A, 2, false}}},
+    };
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Batch2D batch;
+        batch.Begin(100, 100);
+        for (const Op& op : c.ops) {
+            if (op.kind == Op::Draw) batch.DrawRect(op.texture, op.rect, {0, 0, 1, 1}, OPAQUE);
+            if (op.kind == Op::Push) batch.PushClip(op.rect);
+            if (op.kind == Op::Pop) batch.PopClip();
+        }
+        ASSERT_EQ(batch.Batches().size(), c.batches.size());
+        std::uint32_t nextQuad = 0;
+        for (std::size_t i = 0; i < c.batches.size(); ++i) {
+            const DrawBatch2D& got = batch.Batches()[i];
+            EXPECT_EQ(got.texture, std::get<0>(c.batches[i])) << "batch " << i;
+            EXPECT_EQ(int(got.quadCount), std::get<1>(c.batches[i])) << "batch " << i;
+            EXPECT_EQ(got.clipped, std::get<2>(c.batches[i])) << "batch " << i;
+            EXPECT_EQ(got.firstQuad, nextQuad) << "batches cover the quads in order";
+            nextQuad += got.quadCount;
+        }
+        EXPECT_EQ(batch.Vertices().size(), std::size_t(nextQuad) * 4);
+    }
+}
+
+TEST(Batch2D, StoresPremultipliedTintsAndDropsInvisibleQuads) {
+    Batch2D batch;
+    batch.Begin(100, 100);
+    batch.DrawColour({0, 0, 10, 10}, {1.0f, 0.5f, 0.0f, 0.5f});
+    batch.DrawColour({0, 0, 10, 10}, {1.0f, 1.0f, 1.0f, 0.0f});    // fully transparent
+    batch.DrawColour({100, 0, 10, 10}, OPAQUE);                     // right of the screen
+    batch.DrawColour({-10, -10, 10, 10}, OPAQUE);                   // touches the corner only
+    ASSERT_EQ(batch.Vertices().size(), 4u);
+    const std::array<std::uint8_t, 4> expected{128, 64, 0, 128};
+    for (const Vertex2D& v : batch.Vertices()) EXPECT_EQ(v.colour, expected);
+    EXPECT_EQ(batch.Stats().quadsSubmitted, 4);
+    EXPECT_EQ(batch.Stats().quadsCulled, 3);
+    // Begin forgets the previous frame.
+    batch.Begin(100, 100);
+    EXPECT_TRUE(batch.Vertices().empty());
+    EXPECT_TRUE(batch.Batches().empty());
+}
+
+TEST(ClipStack, NestedClipsIntersectAndPopRestores) {
+    ClipStack clips;
+    clips.Reset({0, 0, 200, 100});
+    EXPECT_FALSE(clips.Active());
+    clips.Push({-50, 20, 150, 200});  // limited by the screen too
+    EXPECT_EQ(clips.Current(), (ScreenRect{0, 20, 100, 80}));
+    clips.Push({50, 0, 100, 50});
+    EXPECT_EQ(clips.Current(), (ScreenRect{50, 20, 50, 30}));
+    EXPECT_TRUE(clips.Culls({0, 0, 50, 100})) << "left of the clip, touching its edge";
+    EXPECT_FALSE(clips.Culls({99, 49, 5, 5}));
+    clips.Push({300, 300, 10, 10});  // disjoint: nothing shows
+    EXPECT_TRUE(clips.Current().IsEmpty());
+    EXPECT_TRUE(clips.Culls({50, 20, 50, 30}));
+    clips.Pop();
+    clips.Pop();
+    EXPECT_EQ(clips.Current(), (ScreenRect{0, 20, 100, 80}));
+    clips.Pop();
+    EXPECT_FALSE(clips.Active());
+    ScopedLogCapture log;
+    clips.Pop();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "pop without a matching push"));
+    EXPECT_EQ(clips.Current(), (ScreenRect{0, 0, 200, 100}));
+}
+
+TEST(ClipStack, ScissorBoxRoundsEdgesSoNeighboursNeitherOverlapNorGap) {
+    ClipStack clips;
+    clips.Reset({0, 0, 100, 100});
+    clips.Push({10.4f, 10.6f, 20.2f, 0.3f});
+    EXPECT_EQ(clips.ScissorBox(), glm::ivec4(10, 11, 21, 0));
+    clips.Pop();
+    clips.Push({30.6f, 0, 10, 10});  // its left edge is the right edge of the one before
+    EXPECT_EQ(clips.ScissorBox().x, 31);
+}
+
+std::shared_ptr<Texture> SmallPicture() {
+    return Texture::Create("test", 2, 1, {255, 0, 0, 255, 0, 255, 0, 128});
+}
+
+std::vector<DrawBatch2D> Using(std::vector<TextureId2D> ids) {
+    std::vector<DrawBatch2D> batches;
+    for (TextureId2D id : ids) batches.push_back({id, false, {}, 0, 1});
+    return batches;
+}
+
+TEST(TextureTable2D, UploadsOnFirstUseAndGlyphPagesAgainWhenTheyChange) {
+    TextureTable2D table;
+    auto picture = SmallPicture();
+    auto page = std::make_shared<GlyphPage>(32, 32);
+    const TextureId2D pictureId = table.Acquire(picture);
+    const TextureId2D pageId = table.Acquire(std::shared_ptr<const GlyphPage>(page));
+    EXPECT_NE(pictureId, WHITE_TEXTURE_2D);
+    EXPECT_NE(pictureId, pageId);
+    EXPECT_EQ(table.Acquire(picture), pictureId);
+    EXPECT_EQ(table.Acquire(std::shared_ptr<const Texture>()), WHITE_TEXTURE_2D);
+    EXPECT_TRUE(table.IsGlyphPage(pageId));
+    EXPECT_FALSE(table.IsGlyphPage(pictureId));
+
+    auto uploads = table.TakeUploads(Using({WHITE_TEXTURE_2D, pictureId, pageId, pictureId}));
+    ASSERT_EQ(uploads.size(), 2u) << "each source once, the white texture never";
+    EXPECT_EQ(uploads[0].id, pictureId);
+    EXPECT_TRUE(uploads[0].first);
+    EXPECT_EQ(uploads[1].id, pageId);
+    EXPECT_TRUE(uploads[1].first);
+    EXPECT_EQ(uploads[1].rowEnd - uploads[1].rowBegin, 32);
+
+    EXPECT_TRUE(table.TakeUploads(Using({pictureId, pageId})).empty()) << "nothing changed";
+
+    const std::uint8_t ink[6] = {9, 9, 9, 9, 9, 9};
+    page->Write(4, 10, 3, 2, ink, 3);
+    uploads = table.TakeUploads(Using({pictureId, pageId}));
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].id, pageId);
+    EXPECT_FALSE(uploads[0].first);
+    EXPECT_EQ(uploads[0].rowBegin, 10);
+    EXPECT_EQ(uploads[0].rowEnd, 12);
+
+    page->Clear();  // an evicted page is news in every row
+    uploads = table.TakeUploads(Using({pageId}));
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].rowBegin, 0);
+    EXPECT_EQ(uploads[0].rowEnd, 32);
+}
+
+TEST(TextureTable2D, ForgetsSourcesThatAreGone) {
+    TextureTable2D table;
+    auto picture = SmallPicture();
+    const TextureId2D id = table.Acquire(picture);
+    EXPECT_TRUE(table.Sweep().empty());
+    picture.reset();
+    EXPECT_FALSE(table.Find(id).image);
+    EXPECT_EQ(table.Sweep(), std::vector<TextureId2D>{id});
+    EXPECT_EQ(table.Count(), 0);
+    // A new picture gets a new id even if it happens to live where the old one did.
+    auto again = SmallPicture();
+    EXPECT_NE(table.Acquire(again), id);
+}
+
+TEST(PremultiplyRgba, ScalesColourByAlpha) {
+    const std::vector<std::uint8_t> straight = {255, 255, 255, 255, 255, 0, 0, 0, 200, 100, 50, 128};
+    const std::vector<std::uint8_t> expected = {255, 255, 255, 255, 0, 0, 0, 0, 100, 50, 25, 128};
+    EXPECT_EQ(PremultiplyRgba(straight), expected);
+}
+
+}  // namespace
+}  // namespace engine

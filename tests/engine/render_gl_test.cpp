@@ -1,0 +1,303 @@
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/SdlBackend.h"
+#include "engine/render/BuiltinMeshes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/res/Material.h"
+#include "engine/res/Sprite.h"
+#include "engine/res/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+namespace {
+
+constexpr int SIZE = 256;
+const glm::vec4 CLEAR{0.1f, 0.2f, 0.3f, 1.0f};
+
+// A picture split in four: red top-left, green top-right, blue bottom-left, yellow bottom-right
+// (or fully transparent, which shows the tile body).
+std::shared_ptr<Texture> Quadrants(bool transparent = false) {
+    const int n = 64;
+    std::vector<std::uint8_t> rgba(size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            std::uint8_t* p = &rgba[(size_t(y) * n + x) * 4];
+            const bool right = x >= n / 2, bottom = y >= n / 2;
+            p[0] = (!right && !bottom) || (right && bottom) ? 255 : 0;
+            p[1] = right ? 255 : 0;
+            p[2] = (!right && bottom) ? 255 : 0;
+            p[3] = transparent ? 0 : 255;
+        }
+    return Texture::Create("Pictures/quadrants", n, n, std::move(rgba));
+}
+
+std::shared_ptr<Texture> Solid(glm::u8vec4 c, int w = 8, int h = 8) {
+    std::vector<std::uint8_t> rgba(size_t(w) * h * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = c.r;
+        rgba[i + 1] = c.g;
+        rgba[i + 2] = c.b;
+        rgba[i + 3] = c.a;
+    }
+    return Texture::Create("Pictures/solid", w, h, std::move(rgba));
+}
+
+// A hidden window with a camera at z = -3 looking along +z.
+class RenderGL : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        SdlBackendOptions options;
+        options.title = "render test";
+        options.width = SIZE;
+        options.height = SIZE;
+        options.hidden = true;
+        options.vsync = false;
+        auto backend = SdlBackend::Create(options);
+        ASSERT_NE(backend, nullptr) << "a display is set but no GL 3.3 window opens";
+        EngineConfig config;
+        config.backend = std::move(backend);
+        engine = std::make_unique<Engine>(std::move(config));
+        GameObject* eye = GameObject::Create("Main Camera");
+        eye->SetTag("MainCamera");
+        eye->transform()->SetPosition({0, 0, -3});
+        camera = eye->AddComponent<Camera>();
+        camera->SetBackgroundColor(CLEAR);
+        renderer = &engine->GetService<Renderer>();
+    }
+
+    MeshRenderer* Block(glm::vec3 position, std::shared_ptr<Texture> picture) {
+        GameObject* object = GameObject::Create("Block");
+        object->transform()->SetPosition(position);
+        object->AddComponent<MeshFilter>()->SetSharedMesh(BuiltinMeshes::Block());
+        auto* r = object->AddComponent<MeshRenderer>();
+        auto material = std::make_shared<Material>("", "Block");
+        material->SetMainTexture(std::move(picture));
+        material->SetFloat("_SpeuclarPower", 1.0f);
+        material->SetFloat("_SpecularScale", 0.6f);
+        material->SetFloat("_RimIntensity", 0.0f);
+        r->SetMaterial(material);
+        return r;
+    }
+
+    void Capture() {
+        ASSERT_TRUE(renderer->CaptureRgba(pixels, width, height));
+        ASSERT_EQ(width, Screen::width());
+        ASSERT_EQ(height, Screen::height());
+    }
+
+    // The colour at a world point, as the camera sees it.
+    glm::vec3 At(glm::vec3 world) const {
+        const glm::vec3 s = camera->WorldToScreenPoint(world);
+        return Pixel(int(s.x), int(s.y));
+    }
+    // Screen pixel, bottom-left origin like Screen; the capture's rows run from the top.
+    glm::vec3 Pixel(int x, int y) const {
+        const std::uint8_t* p = &pixels[(size_t(height - 1 - y) * width + x) * 4];
+        return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+    }
+    // Mean of green over red and blue in a screen box around a world point.
+    float Greenness(glm::vec3 world, int radius) const {
+        const glm::vec3 s = camera->WorldToScreenPoint(world);
+        float sum = 0;
+        int count = 0;
+        for (int y = int(s.y) - radius; y <= int(s.y) + radius; ++y)
+            for (int x = int(s.x) - radius; x <= int(s.x) + radius; ++x) {
+                const glm::vec3 c = Pixel(x, y);
+                sum += c.g - 0.5f * (c.r + c.b);
+                ++count;
+            }
+        return sum / float(count);
+    }
+
+    std::unique_ptr<Engine> engine;
+    Camera* camera = nullptr;
+    Renderer* renderer = nullptr;
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+};
+
+TEST_F(RenderGL, PictureFacesTheCameraUprightAndUnmirrored) {
+    Block({0, 0, 0}, Quadrants());
+    engine->Step(1.0f / 60.0f);
+    ASSERT_TRUE(renderer->HasGL());
+    Capture();
+    // The face towards the camera is the block's -z face.
+    const glm::vec3 tl = At({-0.2f, 0.2f, -0.5f}), tr = At({0.2f, 0.2f, -0.5f});
+    const glm::vec3 bl = At({-0.2f, -0.2f, -0.5f}), br = At({0.2f, -0.2f, -0.5f});
+    EXPECT_GT(tl.r, 0.4f);
+    EXPECT_LT(tl.g, 0.2f);
+    EXPECT_GT(tr.g, 0.4f);
+    EXPECT_LT(tr.r, 0.2f);
+    EXPECT_GT(bl.b, 0.4f);
+    EXPECT_LT(bl.g, 0.2f);
+    EXPECT_GT(br.r, 0.4f);
+    EXPECT_GT(br.g, 0.4f);
+    EXPECT_LT(br.b, 0.2f);
+    // Around the block: the camera's clear colour.
+    const glm::vec3 corner = Pixel(2, 2);
+    EXPECT_NEAR(corner.r, CLEAR.r, 0.02f);
+    EXPECT_NEAR(corner.b, CLEAR.b, 0.02f);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_EQ(renderer->stats().instances, 1);
+}
+
+TEST_F(RenderGL, SelectedBlockGlowsGreenAtItsEdgesAndHintTintsRed) {
+    MeshRenderer* plain = Block({-0.8f, 0, 0}, Quadrants(true));
+    MeshRenderer* selected = Block({0.8f, 0, 0}, Quadrants(true));
+    auto glow = selected->material()->Clone();
+    glow->SetColor("_FresenlColor", glm::vec4(35, 222, 36, 255) / 255.0f);
+    glow->SetFloat("_RimIntensity", 1.0f);
+    glow->SetFloat("_RimPower", 1.0f);
+    glow->SetFloat("_RimScale", 0.6f);
+    selected->SetMaterial(glow);
+    engine->Step(1.0f / 60.0f);
+    Capture();
+    // The picture is transparent: the ivory body shows on the face.
+    const glm::vec3 body = At({-0.8f, 0.0f, -0.5f});
+    EXPECT_GT(body.r, 0.6f);
+    EXPECT_GT(body.g, 0.6f);
+    EXPECT_GT(body.b, 0.45f);
+    // On the rounded edge, towards the silhouette.
+    const float plainEdge = Greenness({-0.8f - 0.47f, 0, -0.47f}, 1);
+    const float selectedEdge = Greenness({0.8f + 0.47f, 0, -0.47f}, 1);
+    EXPECT_GT(selectedEdge, plainEdge + 0.08f) << "plain " << plainEdge << ", selected " << selectedEdge;
+    EXPECT_EQ(renderer->stats().drawCalls, 1) << "both blocks go out in one instanced draw";
+    EXPECT_EQ(renderer->stats().instances, 2);
+
+    plain->material()->SetColor(glm::vec4(140, 34, 23, 255) / 255.0f);
+    engine->Step(1.0f / 60.0f);
+    Capture();
+    const glm::vec3 tinted = At({-0.8f, 0.0f, -0.5f});
+    EXPECT_GT(tinted.r, 2.0f * tinted.g);
+    EXPECT_GT(tinted.r, 2.0f * tinted.b);
+}
+
+TEST_F(RenderGL, BackgroundCoversTheViewAndBlendedThingsShowIt) {
+    renderer->SetBackground(Solid({255, 0, 255, 255}, 16, 64));
+    MeshRenderer* ghost = Block({0, 0, 0}, Solid({0, 255, 0, 255}));
+    ghost->material()->SetColor({1, 1, 1, 0.5f});
+    GameObject* object = GameObject::Create("Sprite");
+    object->transform()->SetPosition({0, -1.0f, -1.0f});
+    auto* sprite = object->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(Sprite::Create(Solid({0, 0, 255, 255}, 32, 32), {0, 0, 32, 32}, glm::vec2(0.5f),
+                                     glm::vec4(0.0f), "blue", 100.0f));
+    engine->Step(1.0f / 60.0f);
+    Capture();
+    const glm::vec3 corner = Pixel(1, height - 2);
+    EXPECT_GT(corner.r, 0.95f);
+    EXPECT_LT(corner.g, 0.05f);
+    EXPECT_GT(corner.b, 0.95f);
+    // Half the green block over magenta.
+    const glm::vec3 mixed = At({0.0f, 0.3f, -0.5f});
+    EXPECT_GT(mixed.g, 0.25f);
+    EXPECT_GT(mixed.r, 0.25f);
+    // The sprite, 0.32 units wide, in front of everything.
+    const glm::vec3 blue = At({0.0f, -1.0f, -1.0f});
+    EXPECT_GT(blue.b, 0.9f);
+    EXPECT_LT(blue.r, 0.1f);
+    EXPECT_LT(blue.g, 0.1f);
+}
+
+TEST_F(RenderGL, PlainMeshesDrawWithTheShaderTheirMaterialNames) {
+    struct Case {
+        const char* shader;
+        float x;
+    };
+    const Case cases[] = {{"Unlit/Color", -1.2f}, {"Unlit/Texture", 0.0f}, {"Standard", 1.2f}};
+    for (const Case& c : cases) {
+        GameObject* object = GameObject::Create(c.shader);
+        object->transform()->SetPosition({c.x, 0, 0});
+        object->transform()->SetLocalScale(glm::vec3(0.8f));
+        object->AddComponent<MeshFilter>()->SetSharedMesh(BuiltinMeshes::Quad());
+        auto material = std::make_shared<Material>("", c.shader);
+        material->SetColor({1.0f, 0.5f, 0.25f, 1.0f});
+        material->SetMainTexture(Solid({0, 255, 255, 255}));
+        object->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    }
+    engine->Step(1.0f / 60.0f);
+    Capture();
+    const glm::vec3 color = At({-1.2f, 0, 0}), texture = At({0, 0, 0}), lit = At({1.2f, 0, 0});
+    EXPECT_NEAR(color.r, 1.0f, 0.01f);
+    EXPECT_NEAR(color.g, 0.5f, 0.01f);
+    EXPECT_NEAR(color.b, 0.25f, 0.01f);
+    EXPECT_NEAR(texture.r, 0.0f, 0.01f) << "texture times colour";
+    EXPECT_NEAR(texture.g, 0.5f, 0.01f);
+    EXPECT_NEAR(texture.b, 0.25f, 0.01f);
+    EXPECT_LT(lit.r, 0.05f);
+    EXPECT_GT(lit.g, 0.2f) << "lit, so neither black nor the plain colour";
+    EXPECT_GT(lit.g, lit.b);
+    EXPECT_EQ(renderer->stats().drawCalls, 3);
+}
+
+TEST_F(RenderGL, OverlaysRunInOrderAndCaptureRowsRunTopDown) {
+    std::vector<int> calls;
+    int seenWidth = 0, seenHeight = 0;
+    renderer->AddOverlay(20, [&](int, int) { calls.push_back(20); });
+    const int removed = renderer->AddOverlay(5, [&](int, int) { calls.push_back(99); });
+    renderer->AddOverlay(10, [&](int w, int h) {
+        calls.push_back(10);
+        seenWidth = w;
+        seenHeight = h;
+        // Paint the top half of the drawable red.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, h / 2, w, h - h / 2);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    });
+    renderer->RemoveOverlay(removed);
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "render_gl_capture.png";
+    std::filesystem::remove(file);
+    bool ok = false;
+    renderer->RequestCapture(file, [&](bool result) { ok = result; });
+    engine->Step(1.0f / 60.0f);
+    EXPECT_EQ(calls, (std::vector<int>{10, 20}));
+    EXPECT_EQ(seenWidth, Screen::width());
+    EXPECT_EQ(seenHeight, Screen::height());
+    ASSERT_TRUE(ok);
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto png = Texture::Decode("capture", bytes.data(), bytes.size());
+    ASSERT_NE(png, nullptr);
+    ASSERT_EQ(png->width(), Screen::width());
+    ASSERT_EQ(png->height(), Screen::height());
+    const auto& p = png->pixels();
+    EXPECT_EQ(p[0], 255) << "the first row of the file is the top of the frame";
+    EXPECT_EQ(p[1], 0);
+    const size_t last = (size_t(png->height()) - 1) * size_t(png->width()) * 4;
+    EXPECT_NEAR(p[last], CLEAR.r * 255, 2);
+    EXPECT_NEAR(p[last + 2], CLEAR.b * 255, 2);
+}
+
+TEST_F(RenderGL, OverlaysMayRemoveThemselvesAndAddOthersWhileRunning) {
+    std::vector<std::string> calls;
+    int self = 0;
+    self = renderer->AddOverlay(0, [&](int, int) {
+        calls.push_back("once");
+        renderer->RemoveOverlay(self);
+        renderer->AddOverlay(-1, [&](int, int) { calls.push_back("added"); });
+    });
+    renderer->AddOverlay(1, [&](int, int) { calls.push_back("steady"); });
+    engine->Step(1.0f / 60.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"once", "steady"}));
+    calls.clear();
+    engine->Step(1.0f / 60.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"added", "steady"}));
+}
+
+}  // namespace
+}  // namespace engine
