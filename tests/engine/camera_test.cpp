@@ -23,17 +23,6 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps, const std::st
     EXPECT_NEAR(a.z, b.z, eps) << what;
 }
 
-class CameraTest : public ::testing::Test {
-protected:
-    void TearDown() override { Screen::Set(540, 960); }
-
-    Camera* MakeCamera(const std::string& name = "Camera") {
-        return GameObject::Create(name)->AddComponent<Camera>();
-    }
-
-    Engine engine;
-};
-
 struct PoseCase {
     const char* name;
     int width, height;
@@ -51,6 +40,30 @@ const PoseCase kPoses[] = {
     {"scaled camera object", 540, 960, false, {0, 0, 1, 1}, {1, 1, -4}, {10, 20, 0}, {3, 0.5f, 2}},
     {"portrait orthographic", 540, 960, true, {0, 0, 1, 1}, {0, 0, -10}, {0, 0, 0}, {1, 1, 1}},
     {"wide orthographic, rolled, in a corner", 1000, 300, true, {0.1f, 0.2f, 0.4f, 0.5f}, {-2, 3, 1}, {40, 70, 15}, {1, 1, 1}},
+};
+
+class CameraTest : public ::testing::Test {
+protected:
+    void TearDown() override { Screen::Set(540, 960); }
+
+    Camera* MakeCamera(const std::string& name = "Camera") {
+        return GameObject::Create(name)->AddComponent<Camera>();
+    }
+
+    // A camera posed as the case says, on a screen of the case's size.
+    Camera* PlaceCamera(const PoseCase& c, float orthographicSize) {
+        Screen::Set(c.width, c.height);
+        Camera* cam = MakeCamera(c.name);
+        cam->SetOrthographic(c.orthographic);
+        cam->SetOrthographicSize(orthographicSize);
+        cam->SetRect(c.rect);
+        cam->transform()->SetPosition(c.position);
+        cam->transform()->SetEulerAngles(c.euler);
+        cam->transform()->SetLocalScale(c.scale);
+        return cam;
+    }
+
+    Engine engine;
 };
 
 }  // namespace
@@ -132,14 +145,7 @@ TEST_F(CameraTest, WorldPointsLandWhereTheFrustumPutsThem) {
 
 TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip) {
     for (const PoseCase& c : kPoses) {
-        Screen::Set(c.width, c.height);
-        Camera* cam = MakeCamera(c.name);
-        cam->SetOrthographic(c.orthographic);
-        cam->SetOrthographicSize(4);
-        cam->SetRect(c.rect);
-        cam->transform()->SetPosition(c.position);
-        cam->transform()->SetEulerAngles(c.euler);
-        cam->transform()->SetLocalScale(c.scale);
+        Camera* cam = PlaceCamera(c, 4.0f);
         const glm::vec4 px = cam->pixelRect();
         const glm::vec2 pixels[] = {{px.x, px.y},
                                     {px.x + px.z, px.y + px.w},
@@ -169,13 +175,7 @@ TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip) {
 
 TEST_F(CameraTest, TheRayThroughTheViewCentreIsTheForwardAxis) {
     for (const PoseCase& c : kPoses) {
-        Screen::Set(c.width, c.height);
-        Camera* cam = MakeCamera(c.name);
-        cam->SetOrthographic(c.orthographic);
-        cam->SetRect(c.rect);
-        cam->transform()->SetPosition(c.position);
-        cam->transform()->SetEulerAngles(c.euler);
-        cam->transform()->SetLocalScale(c.scale);
+        Camera* cam = PlaceCamera(c, 5.0f);
         const glm::vec4 px = cam->pixelRect();
         const Ray ray = cam->ScreenPointToRay({px.x + px.z * 0.5f, px.y + px.w * 0.5f});
         const Transform* t = cam->transform();
@@ -188,14 +188,7 @@ TEST_F(CameraTest, TheRayThroughTheViewCentreIsTheForwardAxis) {
 // What the renderer draws with must agree with what picking computes.
 TEST_F(CameraTest, MatricesAgreeWithTheViewportMapping) {
     for (const PoseCase& c : kPoses) {
-        Screen::Set(c.width, c.height);
-        Camera* cam = MakeCamera(c.name);
-        cam->SetOrthographic(c.orthographic);
-        cam->SetOrthographicSize(4);
-        cam->SetRect(c.rect);
-        cam->transform()->SetPosition(c.position);
-        cam->transform()->SetEulerAngles(c.euler);
-        cam->transform()->SetLocalScale(c.scale);
+        Camera* cam = PlaceCamera(c, 4.0f);
         const Transform* t = cam->transform();
 
         const glm::mat4 view = cam->ViewMatrix();

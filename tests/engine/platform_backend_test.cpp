@@ -90,6 +90,16 @@ protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no X display (DISPLAY is not set); run under xvfb-run";
     }
+
+    // An engine on a hidden window; `backend` stays usable to push events at it.
+    std::unique_ptr<Engine> WindowedEngine(SdlBackend*& backend) {
+        std::unique_ptr<SdlBackend> created = SdlBackend::Create(HiddenWindow());
+        backend = created.get();
+        if (!created) return nullptr;
+        EngineConfig config;
+        config.backend = std::move(created);
+        return std::make_unique<Engine>(std::move(config));
+    }
 };
 
 TEST_F(SdlWindowTest, OpensAPortraitGlWindowAndTellsScreenItsPixels) {
@@ -117,12 +127,10 @@ TEST_F(SdlWindowTest, OpensAPortraitGlWindowAndTellsScreenItsPixels) {
 }
 
 TEST_F(SdlWindowTest, WindowEventsReachInputInEnginePixels) {
-    std::unique_ptr<SdlBackend> created = SdlBackend::Create(HiddenWindow());
-    ASSERT_NE(created, nullptr);
-    SdlBackend* backend = created.get();
-    EngineConfig config;
-    config.backend = std::move(created);
-    Engine engine(std::move(config));
+    SdlBackend* backend = nullptr;
+    const std::unique_ptr<Engine> windowed = WindowedEngine(backend);
+    ASSERT_NE(windowed, nullptr);
+    Engine& engine = *windowed;
     const float W = float(Screen::width()), H = float(Screen::height());
     int ww = 0, wh = 0;
     SDL_GetWindowSize(backend->window(), &ww, &wh);
@@ -192,12 +200,10 @@ TEST_F(SdlWindowTest, WindowEventsReachInputInEnginePixels) {
 }
 
 TEST_F(SdlWindowTest, ClosingTheWindowEndsTheRunAtTheEndOfTheFrame) {
-    std::unique_ptr<SdlBackend> created = SdlBackend::Create(HiddenWindow());
-    ASSERT_NE(created, nullptr);
-    SdlBackend* backend = created.get();
-    EngineConfig config;
-    config.backend = std::move(created);
-    Engine engine(std::move(config));
+    SdlBackend* backend = nullptr;
+    const std::unique_ptr<Engine> windowed = WindowedEngine(backend);
+    ASSERT_NE(windowed, nullptr);
+    Engine& engine = *windowed;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     Push(quit);
@@ -207,12 +213,10 @@ TEST_F(SdlWindowTest, ClosingTheWindowEndsTheRunAtTheEndOfTheFrame) {
 }
 
 TEST_F(SdlWindowTest, F11AndScreenSetFullScreenToggleDesktopFullScreen) {
-    std::unique_ptr<SdlBackend> created = SdlBackend::Create(HiddenWindow());
-    ASSERT_NE(created, nullptr);
-    SdlBackend* backend = created.get();
-    EngineConfig config;
-    config.backend = std::move(created);
-    Engine engine(std::move(config));
+    SdlBackend* backend = nullptr;
+    const std::unique_ptr<Engine> windowed = WindowedEngine(backend);
+    ASSERT_NE(windowed, nullptr);
+    Engine& engine = *windowed;
     EXPECT_FALSE(Screen::fullScreen());
     Push(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F11, SDLK_F11));
     Push(KeyEvent(SDL_KEYUP, SDL_SCANCODE_F11, SDLK_F11));
@@ -228,12 +232,10 @@ TEST_F(SdlWindowTest, F11AndScreenSetFullScreenToggleDesktopFullScreen) {
 }
 
 TEST_F(SdlWindowTest, ResizingTheWindowUpdatesScreen) {
-    std::unique_ptr<SdlBackend> created = SdlBackend::Create(HiddenWindow());
-    ASSERT_NE(created, nullptr);
-    SdlBackend* backend = created.get();
-    EngineConfig config;
-    config.backend = std::move(created);
-    Engine engine(std::move(config));
+    SdlBackend* backend = nullptr;
+    const std::unique_ptr<Engine> windowed = WindowedEngine(backend);
+    ASSERT_NE(windowed, nullptr);
+    Engine& engine = *windowed;
     SDL_SetWindowSize(backend->window(), 600, 400);
     // The server answers in its own time; a couple of seconds is a hang guard, not a speed check.
     for (int i = 0; i < 200 && Screen::width() == 540; ++i) {
