@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Writes the built-in level-shape file, assets/Config/Shape.json.
 
-Five starter levels, each a simple shape with its pictures dealt in pairs:
+Nine starter levels, each a simple shape with its pictures dealt in pairs:
   1  flat square      4 x 4 blocks on one layer                     16 blocks
   2  pyramid          layers of 4x4, 3x3, 2x2 and 1, each half a block in   30 blocks
   3  ring             the rim of a 6 x 6 square, two layers high     40 blocks
   4  cube             the shell of a 4 x 4 x 4 cube                  56 blocks
   5  tower on a slab  a 2 x 2 x 2 cube standing on a 4 x 4 square    24 blocks
+  6  solid block      a full 4 x 3 x 3 block: its core shows only as the outside goes   36 blocks
+  7  staircase        two rows of rising columns, every other column half a block back  42 blocks
+  8  twin towers      two 2 x 2 x 4 towers side by side with a gap   32 blocks
+  9  thick slab       6 x 6 blocks, two layers: the back only shows when turned     72 blocks
 Cells are in half-block steps, so blocks that touch are 2 apart. Level 5 pairs pictures of
 different sets that share a material (31 with 101, 65 with 205).
 
@@ -55,6 +59,23 @@ def tower_on_slab():
     slab = [(4 + 2 * i, 4 + 2 * j, 0) for j in range(4) for i in range(4)]
     tower = [(6 + 2 * i, 6 + 2 * j, 2 + 2 * k) for k in range(2) for j in range(2) for i in range(2)]
     return slab + tower
+
+
+def solid_block():
+    return [(4 + 2 * i, 5 + 2 * j, 2 * k) for k in range(3) for j in range(3) for i in range(4)]
+
+
+def staircase():
+    return [(2 + 2 * c, 2 + 2 * h, 2 * row + c % 2) for row in range(2) for c in range(6) for h in range(c + 1)]
+
+
+def twin_towers():
+    return [(x0 + 2 * i, 5 + 2 * j, 2 * k)
+            for x0 in (2, 9) for k in range(4) for j in range(2) for i in range(2)]
+
+
+def thick_slab():
+    return [(2 + 2 * i, 2 + 2 * j, 2 * k) for k in range(2) for j in range(6) for i in range(6)]
 
 
 def deal(level_id, blocks, must_have=(), cross_set_pairs=()):
@@ -110,7 +131,8 @@ def record(level_id, cells, codes):
 
 
 def main():
-    shapes = [flat_square(), pyramid(), ring(), cube_shell(), tower_on_slab()]
+    shapes = [flat_square(), pyramid(), ring(), cube_shell(), tower_on_slab(), solid_block(), staircase(),
+              twin_towers(), thick_slab()]
     levels = []
     for level_id, cells in enumerate(shapes, start=1):
         if level_id == 5:

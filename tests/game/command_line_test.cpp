@@ -31,13 +31,14 @@ TEST(CommandLineTest, WindowOptions) {
     CommandLine cl;
     std::string error;
     ASSERT_TRUE(CommandLine::Parse({"--screenshot", "shot.png", "--frames=3", "--no-vsync", "--window-size",
-                                    "1280x720", "--fullscreen"},
+                                    "1280x720", "--fullscreen", "--ui-demo"},
                                    cl, error))
         << error;
     EXPECT_EQ(cl.screenshot, "shot.png");
     EXPECT_EQ(cl.frames, 3);
     EXPECT_FALSE(cl.vsync);
     EXPECT_TRUE(cl.fullScreen);
+    EXPECT_TRUE(cl.uiDemo);
     EXPECT_EQ(cl.windowWidth, 1280);
     EXPECT_EQ(cl.windowHeight, 720);
 
@@ -65,6 +66,10 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
         {{"--window-size", "540"}, "WIDTHxHEIGHT"},
         {{"--window-size", "0x960"}, "WIDTHxHEIGHT"},
         {{"--window-size", "540x960x2"}, "WIDTHxHEIGHT"},
+        {{"--level", "0"}, "option --level needs a level number (1 or more)"},
+        {{"--level", "two"}, "option --level needs a level number"},
+        {{"--level"}, "option --level needs a value"},
+        {{"--autoplay", "--headless"}, "option --autoplay needs --level N"},
     };
     for (const Case& c : cases) {
         CommandLine cl;
@@ -74,9 +79,22 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
     }
 }
 
+TEST(CommandLineTest, LevelAndAutoplay) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse({"--headless", "--autoplay", "--level", "7"}, cl, error)) << error;
+    EXPECT_EQ(cl.level, 7);
+    EXPECT_TRUE(cl.autoplay);
+    CommandLine windowed;
+    ASSERT_TRUE(CommandLine::Parse({"--level=3"}, windowed, error)) << error;
+    EXPECT_EQ(windowed.level, 3);
+    EXPECT_FALSE(windowed.autoplay);
+}
+
 TEST(CommandLineTest, HelpNamesEveryOption) {
     const std::string help = CommandLine::HelpText("cubepairs");
     for (const char* option : {"--data-dir", "--headless", "--frames", "--screenshot", "--window-size",
-                               "--fullscreen", "--no-vsync", "--version", "--help"})
+                               "--fullscreen", "--ui-demo", "--level", "--autoplay", "--no-vsync", "--version",
+                               "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }

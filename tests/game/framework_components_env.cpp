@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "engine/res/EngineComponents.h"
 #include "framework/FrameworkComponents.h"
+#include "game/GameComponents.h"
 
 namespace {
 
-// Template fixtures name framework components; register them as start-up does.
+// Template fixtures name engine, framework and game components; register them as start-up does.
 class FrameworkComponentsEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { Vudura::RegisterFrameworkComponents(); }
+    void SetUp() override {
+        engine::RegisterEngineComponents();
+        Vudura::RegisterFrameworkComponents();
+        game::RegisterGameComponents();
+    }
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FrameworkComponentsEnvironment);

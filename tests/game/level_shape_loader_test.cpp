@@ -225,11 +225,11 @@ TEST(LevelShapeLoaderTest, FilesLoadFromDisk) {
 TEST(LevelShapeLoaderTest, TheShippedShapeFileIsValid) {
     engine::ScopedLogCapture log;
     const auto levels = LevelShapeLoader::LoadFile(CUBEPAIRS_ASSET_DIR "/Config/Shape.json");
-    EXPECT_EQ(Ids(levels), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Ids(levels), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     for (const auto& level : levels) {
         EXPECT_GE(level.BlockCount(), 8) << level.id;
-        EXPECT_LE(level.BlockCount(), 60) << level.id;
+        EXPECT_LE(level.BlockCount(), 80) << level.id;
     }
 }
 

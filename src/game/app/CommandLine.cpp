@@ -76,6 +76,19 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             }
         } else if (name == "--no-vsync") {
             out.vsync = false;
+        } else if (name == "--ui-demo") {
+            out.uiDemo = true;
+        } else if (name == "--level") {
+            std::string text;
+            if (!takeValue(text)) return false;
+            int level = 0;
+            if (!ParseCount(text, level) || level < 1) {
+                error = "option --level needs a level number (1 or more), not \"" + text + "\"";
+                return false;
+            }
+            out.level = level;
+        } else if (name == "--autoplay") {
+            out.autoplay = true;
         } else if (name == "--fullscreen") {
             out.fullScreen = true;
         } else if (name == "--window-size") {
@@ -89,6 +102,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             error = "unknown option \"" + arg + "\"";
             return false;
         }
+    }
+    if (out.autoplay && !out.level) {
+        error = "option --autoplay needs --level N (the level to play)";
+        return false;
     }
     if (!out.screenshot.empty() && out.headless) {
         error = "option --screenshot needs a window; it cannot be used with --headless";
@@ -109,6 +126,10 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --screenshot FILE  render N frames (--frames, default 60), save the last as PNG, exit\n"
            "  --window-size WxH  window size in screen points (default 540x960, portrait)\n"
            "  --fullscreen     start in full screen (F11 toggles)\n"
+           "  --ui-demo        show the interface sample screen\n"
+           "  --level N        open straight into level N, the clock not running\n"
+           "  --autoplay       play the --level to its end by itself, print how it went;\n"
+           "                   exit status 0 only when it won\n"
            "  --no-vsync       do not wait for the display (benchmarks)\n"
            "  --version        print the version and exit\n"
            "  -h, --help       print this help and exit\n";

@@ -16,6 +16,11 @@ struct CommandLine {
     std::string screenshot;  // write the last frame here as PNG and exit
     bool vsync = true;
     bool fullScreen = false;
+    bool uiDemo = false;  // the interface sample screen instead of the demo board
+    // Straight into this level of the shape file, the clock not running, instead of the demo.
+    std::optional<int> level;
+    // Play the level to its end through the pointer, report how it went and exit.
+    bool autoplay = false;
     // Window size in screen points; 0 keeps the portrait default.
     int windowWidth = 0;
     int windowHeight = 0;

@@ -1,5 +1,7 @@
 #include "game/app/GameApp.h"
 
+#include <cstdio>
+#include <iostream>
 #include <memory>
 #include <utility>
 
@@ -13,8 +15,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/res/EngineComponents.h"
 #include "engine/res/TextAsset.h"
+#include "engine/scene/GameObject.h"
 #include "framework/FrameworkComponents.h"
+#include "framework/messaging/EventMsgMgr.h"
+#include "framework/messaging/MessageDef.h"
 #include "framework/res/LoadResourcesMgr.h"
+#include "game/GameComponents.h"
+#include "game/app/BoardAutoPlayer.h"
+#include "game/core/BoardStage.h"
 #include "game/core/DataPathConstant.h"
 #include "game/core/DynamicData.h"
 #include "game/demo/DemoBoard.h"
@@ -26,6 +34,14 @@ constexpr int DEFAULT_SCREENSHOT_FRAMES = 60;
 // A phone held upright: what the screens are laid out for.
 constexpr int PORTRAIT_WIDTH = 540;
 constexpr int PORTRAIT_HEIGHT = 960;
+constexpr float FRAME_SECONDS = 1.0f / 60.0f;
+
+std::string AutoplayReport(int level, const BoardAutoPlayer::Result& result) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", result.seconds);
+    return "level " + std::to_string(level) +
+           (result.won ? std::string(": won in ") + seconds + " s" : ": stuck: " + result.reason);
+}
 
 }  // namespace
 
@@ -79,10 +95,10 @@ int GameApp::RunScreenshot(engine::Engine& engine) {
         return 1;
     }
     const int frames = m_options.frames.value_or(DEFAULT_SCREENSHOT_FRAMES);
-    if (frames > 1) engine.StepFrames(frames - 1, 1.0f / 60.0f);
+    if (frames > 1) engine.StepFrames(frames - 1, FRAME_SECONDS);
     bool saved = false;
     renderer->RequestCapture(m_options.screenshot, [&saved](bool ok) { saved = ok; });
-    engine.Step(1.0f / 60.0f);
+    engine.Step(FRAME_SECONDS);
     if (!saved) {
         engine::Log::Error("could not save the screenshot to " + m_options.screenshot);
         return 1;
@@ -91,12 +107,40 @@ int GameApp::RunScreenshot(engine::Engine& engine) {
     return 0;
 }
 
+BoardStage GameApp::OpenLevel(int level) {
+    // The board as a level starts it, without the screens around it: no clock is started.
+    BoardStage stage = BoardStage::Build();
+    Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::CHECK_LEVEL, {Vudura::Object(level)});
+    return stage;
+}
+
+int GameApp::RunAutoplay(engine::Engine& engine, const BoardStage& stage, bool windowed) {
+    const int level = *m_options.level;
+    auto* bot = engine::GameObject::Create("AutoPlayer")->AddComponent<BoardAutoPlayer>();
+    int exitCode = 1;
+    bot->Play(stage.control, stage.cardMgr, [&](const BoardAutoPlayer::Result& result) {
+        engine::Log::Info("autoplay: " + std::to_string(result.turns) + " turns of the board");
+        std::cout << AutoplayReport(level, result) << std::endl;
+        exitCode = result.won ? 0 : 1;
+        if (windowed) engine.Quit(exitCode);
+    });
+    if (windowed) {
+        engine::Engine::InstallSignalHandlers();
+        engine.Run();
+        if (!bot->Finished()) std::cout << "level " << level << ": stuck: stopped before the end" << std::endl;
+        return exitCode;
+    }
+    while (!bot->Finished() && !engine.QuitRequested()) engine.Step(FRAME_SECONDS);
+    return exitCode;
+}
+
 int GameApp::Run() {
     if (!PrepareDataDir()) return 1;
     engine::Log::Info(engine::Log::Green("Cube Pairs " CUBEPAIRS_VERSION " starting; data in " + engine::Paths::DataDir()));
 
     engine::RegisterEngineComponents();
     Vudura::RegisterFrameworkComponents();
+    RegisterGameComponents();
     engine::EngineConfig config;
     config.backend = MakeBackend();
     const bool windowed = config.backend != nullptr;
@@ -104,12 +148,18 @@ int GameApp::Run() {
     engine::Engine engine(std::move(config));
     engine.GetService<engine::Renderer>();
     LoadContent();
-    // Until the game's screens exist, the window shows cubes to turn and pick.
-    DemoBoard::Build();
+    BoardStage stage;
+    if (m_options.level) {
+        stage = OpenLevel(*m_options.level);
+        if (m_options.autoplay) return RunAutoplay(engine, stage, windowed);
+    } else {
+        // Until the game's screens exist, the window shows cubes to turn and pick.
+        DemoBoard::Build();
+    }
 
     if (!m_options.screenshot.empty()) return RunScreenshot(engine);
     if (m_options.frames) {
-        engine.StepFrames(*m_options.frames, 1.0f / 60.0f);
+        engine.StepFrames(*m_options.frames, FRAME_SECONDS);
         return 0;
     }
     engine::Engine::InstallSignalHandlers();

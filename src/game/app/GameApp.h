@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/app/CommandLine.h"
+#include "game/core/BoardStage.h"
 
 namespace engine {
 class Backend;
@@ -26,6 +27,10 @@ private:
     void LoadContent();
     // Renders the asked frames, saves the last one and reports the exit code.
     int RunScreenshot(engine::Engine& engine);
+    // The board of a level of the shape file, built and asked for the level.
+    BoardStage OpenLevel(int level);
+    // Plays the open level to its end, prints the outcome; 0 only for a win.
+    int RunAutoplay(engine::Engine& engine, const BoardStage& stage, bool windowed);
 
     CommandLine m_options;
 };

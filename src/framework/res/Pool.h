@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/res/Template.h"
+#include "engine/scene/GameObject.h"
+#include "framework/res/PoolObj.h"
+
+namespace Vudura {
+
+// A named pool of copies of one template. Spawn hands out the oldest idle copy (shown again) or
+// makes a new one; UnSpawn takes a copy back by hiding it. Every SWEEP_INTERVAL seconds of game
+// time the pool destroys idle copies whose last hand-out lies FMaxTimeOut or more seconds of real
+// time back. The pool has no upper bound.
+//
+// Pools are shared: the registry holds one while its name is registered, and a caller may keep
+// one beyond that (a cleared pool is still usable). Destroying a Pool leaves its copies in the
+// scene and silences its sweep.
+//
+// Copies destroyed by anyone but the pool (their scene unloaded, say) are forgotten the next
+// time the pool walks its list, so it never hands out or counts an object that is gone.
+class Pool : public std::enable_shared_from_this<Pool> {
+public:
+    using SpawnEvent = std::function<void(engine::GameObject* obj)>;
+    using UnSpawnEvent = std::function<void(engine::GameObject* obj)>;
+    using Action = std::function<void(const std::string& sPoolName)>;
+
+    static constexpr float SWEEP_INTERVAL = 5.0f;
+
+    Pool();
+    virtual ~Pool();
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+    const std::string& sPoolName() const { return m_sPoolName; }
+    void SetPoolName(std::string name) { m_sPoolName = std::move(name); }
+    // Entries in use and idle together.
+    int nPoolCount() const;
+
+    // Loads the template now (it makes no copies yet) and starts the sweep. `action` is called
+    // with the name when the pool is cleared.
+    void Init(const std::string& sPoolName, const std::string& sPath, Action action, float fTimeOut);
+
+    // Null only when the template did not load (logged).
+    engine::GameObject* Spawn();
+    // False, with a warning, for an object this pool did not make. Giving back an idle object
+    // hides it and notifies again.
+    bool UnSpawn(engine::GameObject* obj);
+    void InitPoolObject(engine::GameObject* obj);
+    // Every entry in use, in list order, through UnSpawn.
+    void UnSpawnAll();
+    // Unregisters the name, stops the sweep and destroys every copy. The template and listeners
+    // stay; a later Spawn makes new copies, but no sweep runs until StartTimer.
+    void ClearPool();
+
+    PoolObj* GetPoolObj(const engine::GameObject* t);
+    // A copy at the scene root, placed and shown as the template is.
+    engine::GameObject* CreatePoolInstance(bool isUse);
+    bool DestroyPoolInstance(PoolObj* poolObj);
+    // Schedules one sweep SWEEP_INTERVAL seconds from now, tagged with the pool's name.
+    void StartTimer();
+
+    // One listener each; a new one replaces the old.
+    void AddListenerSpawnEvent(SpawnEvent spEvent) { spawnEvent = std::move(spEvent); }
+    void AddListenerUnSpawnEvent(UnSpawnEvent unSpEvent) { unSpawnEvent = std::move(unSpEvent); }
+
+    // Null when the path named no template.
+    const std::shared_ptr<engine::Template>& LoadedTemplate() const { return _template; }
+
+    float FMaxTimeOut = 0.0f;
+    Action action;
+
+protected:
+    // A pool that leaves its objects shown or hidden as they are on hand-out and give-back.
+    enum class Visibility { Toggle, Keep };
+    explicit Pool(Visibility visibility);
+
+private:
+    void Sweep();
+    // Drops entries whose objects something else destroyed.
+    void ForgetLostObjects();
+
+    std::string m_sPoolName;
+    std::vector<std::unique_ptr<PoolObj>> _list;
+    std::shared_ptr<engine::Template> _template;
+    SpawnEvent spawnEvent;
+    UnSpawnEvent unSpawnEvent;
+    Visibility m_visibility = Visibility::Toggle;
+    // Read by the scheduled sweep, which may outlive the pool.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+}  // namespace Vudura
