@@ -60,7 +60,8 @@ struct ClickCase {
 TEST_F(SliderTest, PressOnTheTrackJumpsThere) {
     const ClickCase cases[] = {
         {"a quarter along", SliderDirection::LeftToRight, 0, 1, false, {440, 960}, 0.25f},
-        {"past the end clamps", SliderDirection::LeftToRight, 0, 1, false, {900, 960}, 1.0f},
+        {"right by the far end", SliderDirection::LeftToRight, 0, 100, true, {739.9f, 960}, 100.0f},
+        {"bottom to top uses the height", SliderDirection::BottomToTop, 0, 1, false, {400, 970}, 0.75f},
         {"right to left counts from the right", SliderDirection::RightToLeft, 0, 1, false, {440, 960}, 0.75f},
         {"a range", SliderDirection::LeftToRight, 10, 20, false, {640, 960}, 17.5f},
         {"whole numbers round", SliderDirection::LeftToRight, 0, 4, true, {560, 960}, 2.0f},  // 2.2

@@ -67,16 +67,17 @@ TEST_F(ToggleTest, ClickFlipsItAndTheCheckmarkFollows) {
 TEST_F(ToggleTest, AGroupKeepsExactlyOneOn) {
     ToggleGroup* group = toggles[0]->gameObject()->parent()->AddComponent<ToggleGroup>();
     for (Toggle* t : toggles) t->SetGroup(group);
-    // Joining a group that needs one on left only the first of the three on.
-    EXPECT_EQ(group->ActiveToggles(), std::vector<Toggle*>{toggles[0]});
-    heard.clear();
-    Click(2);
+    // Each toggle that joined while on turned the others off: the last one is left on.
     EXPECT_EQ(group->ActiveToggles(), std::vector<Toggle*>{toggles[2]});
-    EXPECT_EQ(heard, (std::vector<std::string>{"0-", "2+"}));
-    Click(2);  // the one that is on stays on
-    EXPECT_TRUE(toggles[2]->isOn());
+    heard.clear();
+    Click(0);
+    EXPECT_EQ(group->ActiveToggles(), std::vector<Toggle*>{toggles[0]});
+    EXPECT_EQ(heard, (std::vector<std::string>{"2-", "0+"}));
+    EXPECT_FALSE(toggles[2]->graphic()->enabled());
+    Click(0);  // the one that is on stays on
+    EXPECT_TRUE(toggles[0]->isOn());
     group->SetAllowSwitchOff(true);
-    Click(2);
+    Click(0);
     EXPECT_FALSE(group->AnyTogglesOn());
 }
 

@@ -122,6 +122,16 @@ protected:
         return body ? body->GetComponentInParent<game::Card3D>() : nullptr;
     }
 
+    // The bot on the board as it stands, until it reports (at most two minutes of play).
+    game::BoardAutoPlayer::Result RunBot() {
+        auto* bot = engine::GameObject::Create("Bot")->AddComponent<game::BoardAutoPlayer>();
+        std::optional<game::BoardAutoPlayer::Result> result;
+        bot->Play(stage.control, stage.cardMgr, [&](const game::BoardAutoPlayer::Result& r) { result = r; });
+        for (int frame = 0; frame < 60 * 120 && !result; ++frame) engine->Step(DT);
+        EXPECT_TRUE(result.has_value()) << "the bot never reported";
+        return result.value_or(game::BoardAutoPlayer::Result{});
+    }
+
     glm::quat AreaRotation() const { return stage.gameArea->transform()->rotation(); }
 
     std::unique_ptr<engine::Engine> engine;

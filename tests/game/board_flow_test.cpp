@@ -208,28 +208,34 @@ TEST(Card3DMgrTest, TheDifferenceIsThePerAxisMinimumAndMaximum) {
     EXPECT_EQ(empty[1], (Card3DMgr::Cell{0, 0, 0}));
 }
 
-TEST_F(BoardTest, TheBotPlaysABoardThatMustBeTurnedToItsEnd) {
+TEST_F(BoardTest, TheBotPlaysATwoLayerBoardToItsEnd) {
     StartLevel(2);
-    auto* bot = engine::GameObject::Create("Bot")->AddComponent<game::BoardAutoPlayer>();
-    std::optional<game::BoardAutoPlayer::Result> result;
-    bot->Play(stage.control, stage.cardMgr, [&](const auto& r) { result = r; });
-    for (int frame = 0; frame < 60 * 120 && !result; ++frame) engine->Step(DT);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_TRUE(result->won) << result->reason;
-    EXPECT_GT(result->seconds, 0.0f);
+    const auto result = RunBot();
+    EXPECT_TRUE(result.won) << result.reason;
+    EXPECT_GT(result.seconds, 0.0f);
     EXPECT_TRUE(stage.cardMgr->List_AllCard.empty());
+}
+
+TEST_F(BoardTest, TheBotTurnsTheBoardWhenNoPairIsInReach) {
+    StartLevel(5);  // a row of four: 1 1 2 2
+    // Turned so the camera looks straight down the row: only the nearest block shows.
+    const glm::quat rowAlongView = glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0));
+    stage.gameArea->transform()->SetRotation(rowAlongView * glm::inverse(stage.cardMgr->transform()->localRotation()));
+    int reachable = 0;
+    for (Card3D* card : Cards()) reachable += game::BoardAutoPlayer::PickPoint(*card) ? 1 : 0;
+    ASSERT_EQ(reachable, 1);
+
+    const auto result = RunBot();
+    EXPECT_TRUE(result.won) << result.reason;
+    EXPECT_GT(result.turns, 0);
 }
 
 TEST_F(BoardTest, TheBotReportsABoardWithoutBlocksAsStuck) {
     DynamicData::Ins().SetModelShapes({});
     Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::CHECK_LEVEL, {Vudura::Object(1)});
-    auto* bot = engine::GameObject::Create("Bot")->AddComponent<game::BoardAutoPlayer>();
-    std::optional<game::BoardAutoPlayer::Result> result;
-    bot->Play(stage.control, stage.cardMgr, [&](const auto& r) { result = r; });
-    engine->StepFrames(3, DT);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_FALSE(result->won);
-    EXPECT_EQ(result->reason, "the level has no blocks to play");
+    const auto result = RunBot();
+    EXPECT_FALSE(result.won);
+    EXPECT_EQ(result.reason, "the level has no blocks to play");
 }
 
 }  // namespace

@@ -54,8 +54,10 @@ void MaskUIView::OnShow(const Body* body) {
     if (!root || !popup) return;
     engine::Transform* mask = root->transform();
     if (mask != popup) {
+        // The popup goes last and the mask right before it, so nothing (a popup still closing
+        // behind it, say) ends up between the two.
         mask->SetParent(popup->parent(), false);
-        mask->SetSiblingIndex(popup->GetSiblingIndex());
+        mask->SetAsLastSibling();
         popup->SetAsLastSibling();
     }
     FadeTo(glm::vec4(0.0f, 0.0f, 0.0f, DARK_ALPHA), body->Duration, body->Delay, false);
