@@ -50,6 +50,32 @@ TEST(CanvasScaler, BlendsWidthAndHeightRatiosInLogSpace) {
     }
 }
 
+// Expand keeps the whole reference layout on screen whichever way the window leans; Shrink fills
+// the window.
+TEST(CanvasScaler, ExpandFitsTheReferenceAndShrinkFillsTheWindow) {
+    struct Case {
+        int width, height;
+        ScreenMatchMode mode;
+        glm::vec2 canvas;
+    };
+    const Case cases[] = {
+        {540, 960, ScreenMatchMode::Expand, {1080, 1920}},
+        {1280, 720, ScreenMatchMode::Expand, {3413.33f, 1920}},
+        {1080, 2400, ScreenMatchMode::Expand, {1080, 2400}},
+        {1280, 720, ScreenMatchMode::Shrink, {1080, 607.5f}},
+        {1080, 2400, ScreenMatchMode::Shrink, {864, 1920}},
+    };
+    for (const Case& c : cases) {
+        ScopedScreen screen(c.width, c.height);
+        Engine engine;
+        Canvas* canvas = MakeCanvas("Canvas", 0, 0.0f);
+        canvas->GetComponent<CanvasScaler>()->SetScreenMatchMode(c.mode);
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+        EXPECT_NEAR(canvas->size().x, c.canvas.x, 0.05f) << what;
+        EXPECT_NEAR(canvas->size().y, c.canvas.y, 0.05f) << what;
+    }
+}
+
 TEST(CanvasScaler, ConstantPixelSizeAndNoScalerIgnoreTheScreen) {
     ScopedScreen screen(1280, 720);
     Engine engine;

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/input/InputInjector.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/audio/AudioSourceMgrBehaviour.h"
 #include "framework/ui/MusicEffectEventListener.h"
 #include "framework/ui/OSUIView.h"
 #include "framework/ui/SubUIView.h"
@@ -51,12 +53,14 @@ TEST_F(EventListenerTest, PointerEventsReachBothCallbacksObjectOneFirst) {
 TEST_F(EventListenerTest, MusicEffectListenerSqueezesWhilePressedAndPlaysTheButtonSound) {
     engine::GameObject* control = Control();
     auto* listener = EventListener::Get<MusicEffectEventListener>(control);
-    std::vector<std::string> played;
-    MusicEffectEventListener::ButtonSoundPlayer() = [&](const std::string& path) { played.push_back(path); };
+    engine::GameObject::Create("GlobalMgr")->AddComponent<AudioSourceMgrBehaviour>();
+    engine::ScopedLogCapture log;
+    // The test's resources have no button sound, so the audio manager's request for it shows in
+    // the log: that is how the test sees the sound being asked for.
     int clicks = 0;
     listener->OnVoidClickEvent = [&] {
         ++clicks;
-        EXPECT_EQ(played.size(), 1u) << "the sound comes before the callbacks";
+        EXPECT_TRUE(log.Contains(MusicEffectEventListener::BUTTON_SOUND)) << "the sound comes before the callbacks";
     };
 
     engine::InputInjector::PointerDown(Centre(control));
@@ -68,7 +72,6 @@ TEST_F(EventListenerTest, MusicEffectListenerSqueezesWhilePressedAndPlaysTheButt
     StepSeconds(0.2f);
     EXPECT_NEAR(control->transform()->localScale().x, 1.0f, 1e-4f);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(played, (std::vector<std::string>{"Common/Res/Music/Button/Button3"}));
 }
 
 namespace {

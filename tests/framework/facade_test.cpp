@@ -23,7 +23,8 @@ std::vector<std::string> g_log;
 // then runs the action the test put under that name, if any.
 class Recorder : public VelmarMediator {
 public:
-    Recorder(std::string name, std::vector<std::string> names) : VelmarMediator(std::move(name)), m_names(std::move(names)) {}
+    Recorder(std::string name, std::vector<std::string> names)
+        : VelmarMediator(std::move(name)), m_names(std::move(names)) {}
 
     std::function<void(const Body*)> onNotify;
     int removed0 = 0;
@@ -281,8 +282,9 @@ TEST_F(FacadeTest, NetProxyHandsItsHandlersToTheNetworkWhileRegistered) {
     auto proxy = std::make_shared<LoginProxy>(&net);
     EXPECT_TRUE(net.calls.empty()) << "handlers are only recorded until the proxy is registered";
     EXPECT_EQ(VelmarNetProxy::MsgKey(2, 5), 30005);
-    EXPECT_THROW(proxy->RegNetMsgHandler(2, 5, NetMsgHandler(proxy.get(), "c", [](const Vudura::Object&, std::int64_t) {})),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        proxy->RegNetMsgHandler(2, 5, NetMsgHandler(proxy.get(), "c", [](const Vudura::Object&, std::int64_t) {})),
+        std::invalid_argument);
 
     facade().RegisterProxy(proxy);
     EXPECT_EQ(net.calls, (std::vector<std::string>{"reg 1/3 typed", "reg 2/5"}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/res/EngineComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "framework/FrameworkComponents.h"
 #include "game/GameComponents.h"
 
@@ -11,6 +12,7 @@ class FrameworkComponentsEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         engine::RegisterEngineComponents();
+        engine::RegisterUiComponents();
         Vudura::RegisterFrameworkComponents();
         game::RegisterGameComponents();
     }

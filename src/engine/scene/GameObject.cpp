@@ -94,16 +94,15 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool changed = now != m_activeInHierarchy;
     m_activeInHierarchy = now;
     if (changed || now) {
-        // Components are told before the children; a copy, since a callback may add components.
-        std::vector<Ref<Component>> components;
-        components.reserve(m_components.size());
-        for (auto& c : m_components) components.emplace_back(c.get());
-        for (auto& c : components)
-            if (Component* comp = c.Get()) comp->RefreshLiveState();
+        // Components are told before the children. By index up to the count at the start: a
+        // callback may add components (AddComponent tells those itself, so they are not told
+        // twice) and may grow the vector, but none is removed before the end of the frame.
+        // Hiding and showing a board of blocks runs this for every node, so it copies nothing.
+        const size_t count = m_components.size();
+        for (size_t i = 0; i < count; ++i) m_components[i]->RefreshLiveState();
         if (!now && changed) {
             if (Engine* e = Engine::Current())
-                for (auto& c : components)
-                    if (Component* comp = c.Get()) e->Routines().StopAll(comp);
+                for (size_t i = 0; i < count; ++i) e->Routines().StopAll(m_components[i].get());
         }
     }
     if (!changed) return;

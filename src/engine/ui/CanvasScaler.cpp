@@ -26,9 +26,18 @@ float CanvasScaler::ScaleWithScreenSize(glm::vec2 screenSize, glm::vec2 referenc
     return std::exp2(logWidth + (logHeight - logWidth) * m);
 }
 
+float CanvasScaler::ScaleWithScreenSize(glm::vec2 screenSize, glm::vec2 reference, ScreenMatchMode mode,
+                                        float match) {
+    if (mode == ScreenMatchMode::MatchWidthOrHeight) return ScaleWithScreenSize(screenSize, reference, match);
+    if (screenSize.x <= 0.0f || screenSize.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+    const float byWidth = screenSize.x / reference.x;
+    const float byHeight = screenSize.y / reference.y;
+    return mode == ScreenMatchMode::Expand ? std::min(byWidth, byHeight) : std::max(byWidth, byHeight);
+}
+
 float CanvasScaler::ComputeScaleFactor(glm::vec2 screenSize) const {
     if (m_mode == CanvasScaleMode::ConstantPixelSize) return m_scaleFactor;
-    return ScaleWithScreenSize(screenSize, m_reference, m_match);
+    return ScaleWithScreenSize(screenSize, m_reference, m_screenMatch, m_match);
 }
 
 void CanvasScaler::Deserialize(const PropertyReader& reader) {
@@ -39,6 +48,15 @@ void CanvasScaler::Deserialize(const PropertyReader& reader) {
         m_mode = CanvasScaleMode::ConstantPixelSize;
     else if (!mode.empty())
         Log::Warning(reader.Context() + ": unknown uiScaleMode \"" + mode + "\"");
+    const std::string match = reader.GetString("screenMatchMode", "");
+    if (match == "MatchWidthOrHeight")
+        m_screenMatch = ScreenMatchMode::MatchWidthOrHeight;
+    else if (match == "Expand")
+        m_screenMatch = ScreenMatchMode::Expand;
+    else if (match == "Shrink")
+        m_screenMatch = ScreenMatchMode::Shrink;
+    else if (!match.empty())
+        Log::Warning(reader.Context() + ": unknown screenMatchMode \"" + match + "\"");
     SetReferenceResolution(reader.GetVec2("referenceResolution", m_reference));
     SetMatchWidthOrHeight(reader.GetFloat("matchWidthOrHeight", m_match));
     SetScaleFactor(reader.GetFloat("scaleFactor", m_scaleFactor));

@@ -17,6 +17,17 @@ Pool::Pool(Visibility visibility) : m_visibility(visibility) {}
 
 Pool::~Pool() { *m_alive = false; }
 
+template <class Pred>
+void Pool::RemoveEntries(Pred doomed) {
+    std::erase_if(_list, [&](const std::unique_ptr<PoolObj>& entry) {
+        if (!doomed(*entry)) return false;
+        m_idle.erase(entry->m_order);
+        if (auto it = m_index.find(entry->m_madeAt); it != m_index.end() && it->second == entry.get())
+            m_index.erase(it);
+        return true;
+    });
+}
+
 int Pool::nPoolCount() const {
     return static_cast<int>(std::count_if(_list.begin(), _list.end(), [](const auto& e) { return !e->IsLost(); }));
 }
@@ -30,10 +41,14 @@ void Pool::Init(const std::string& sPoolName, const std::string& sPath, Action c
 }
 
 engine::GameObject* Pool::Spawn() {
-    ForgetLostObjects();
     engine::GameObject* obj = nullptr;
-    for (const auto& entry : _list) {
-        if (entry->BIsUse()) continue;
+    while (!m_idle.empty()) {
+        PoolObj* entry = m_idle.begin()->second;
+        // One object gone usually means many (a scene unloaded): drop them all in one walk.
+        if (entry->IsLost()) {
+            ForgetLostObjects();
+            continue;
+        }
         entry->SetBIsUse(true);
         obj = entry->Obj();
         if (m_visibility == Visibility::Toggle) obj->SetActive(true);
@@ -81,17 +96,25 @@ void Pool::ClearPool() {
         callback(m_sPoolName);
     }
     TimerCountHelper::Cancel(m_sPoolName);
-    std::vector<std::unique_ptr<PoolObj>> entries = std::move(_list);
+    Entries entries = std::move(_list);
     _list.clear();
+    m_idle.clear();
+    m_index.clear();
+    for (const auto& entry : entries) entry->m_owner = nullptr;
     for (const auto& entry : entries)
         if (engine::GameObject* obj = entry->Obj()) engine::Destroy(obj);
 }
 
 PoolObj* Pool::GetPoolObj(const engine::GameObject* t) {
     if (!t) return nullptr;
-    for (const auto& entry : _list)
-        if (entry->Obj() == t) return entry.get();
-    return nullptr;
+    auto it = m_index.find(t);
+    if (it == m_index.end()) return nullptr;
+    PoolObj* entry = it->second;
+    if (entry->IsLost()) {
+        Forget(entry);
+        return nullptr;
+    }
+    return entry;
 }
 
 engine::GameObject* Pool::CreatePoolInstance(bool isUse) {
@@ -101,15 +124,23 @@ engine::GameObject* Pool::CreatePoolInstance(bool isUse) {
     }
     engine::GameObject* copy = _template->Instantiate(nullptr);
     if (!copy) return nullptr;
-    _list.push_back(std::make_unique<PoolObj>(copy, isUse));
+    // The address of an object deleted behind the pool's back, now reused.
+    if (auto stale = m_index.find(copy); stale != m_index.end()) Forget(stale->second);
+    auto entry = std::make_unique<PoolObj>(copy, isUse);
+    entry->m_owner = this;
+    entry->m_order = m_nextOrder++;
+    m_index.emplace(copy, entry.get());
+    if (!isUse) m_idle.emplace(entry->m_order, entry.get());
+    _list.push_back(std::move(entry));
     return copy;
 }
 
 bool Pool::DestroyPoolInstance(PoolObj* poolObj) {
+    // By address alone: the caller's record may be one this pool never held.
     auto it = std::find_if(_list.begin(), _list.end(), [&](const auto& e) { return e.get() == poolObj; });
     if (it == _list.end()) return false;
     if (engine::GameObject* obj = (*it)->Obj()) engine::Destroy(obj);
-    _list.erase(it);
+    Forget(it->get());
     return true;
 }
 
@@ -123,15 +154,33 @@ void Pool::StartTimer() {
 void Pool::Sweep() {
     ForgetLostObjects();
     const float now = engine::Time::realtimeSinceStartup();
-    std::vector<PoolObj*> expired;
-    for (const auto& entry : _list)
-        if (!entry->BIsUse() && now - entry->FLastUseTimer >= FMaxTimeOut) expired.push_back(entry.get());
-    for (PoolObj* entry : expired) DestroyPoolInstance(entry);
+    RemoveEntries([&](const PoolObj& entry) {
+        if (entry.BIsUse() || now - entry.FLastUseTimer < FMaxTimeOut) return false;
+        if (engine::GameObject* obj = entry.Obj()) engine::Destroy(obj);
+        return true;
+    });
     StartTimer();
 }
 
 void Pool::ForgetLostObjects() {
-    std::erase_if(_list, [](const auto& entry) { return entry->IsLost(); });
+    RemoveEntries([](const PoolObj& entry) { return entry.IsLost(); });
+}
+
+void Pool::Forget(PoolObj* entry) {
+    const std::uint64_t order = entry->m_order;
+    auto it = std::lower_bound(_list.begin(), _list.end(), order,
+                               [](const std::unique_ptr<PoolObj>& e, std::uint64_t o) { return e->m_order < o; });
+    if (it == _list.end() || it->get() != entry) return;
+    m_idle.erase(order);
+    if (auto at = m_index.find(entry->m_madeAt); at != m_index.end() && at->second == entry) m_index.erase(at);
+    _list.erase(it);
+}
+
+void Pool::NoteUse(PoolObj* entry) {
+    if (entry->BIsUse())
+        m_idle.erase(entry->m_order);
+    else
+        m_idle.emplace(entry->m_order, entry);
 }
 
 }  // namespace Vudura

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/res/Template.h"
@@ -20,8 +23,12 @@ namespace Vudura {
 // one beyond that (a cleared pool is still usable). Destroying a Pool leaves its copies in the
 // scene and silences its sweep.
 //
-// Copies destroyed by anyone but the pool (their scene unloaded, say) are forgotten the next
-// time the pool walks its list, so it never hands out or counts an object that is gone.
+// Copies destroyed by anyone but the pool (their scene unloaded, say) are forgotten as soon as
+// the pool meets them (a hand-out that reaches one, a look-up of one, a give-back of all, the
+// sweep), so it never hands out, finds or counts an object that is gone.
+//
+// A board draws a thousand copies at once, so hand-out and give-back must not walk the list:
+// the pool keeps its idle entries ordered by list position and its entries indexed by object.
 class Pool : public std::enable_shared_from_this<Pool> {
 public:
     using SpawnEvent = std::function<void(engine::GameObject* obj)>;
@@ -56,6 +63,7 @@ public:
     // stay; a later Spawn makes new copies, but no sweep runs until StartTimer.
     void ClearPool();
 
+    // Null for an object this pool did not make, or one that is gone or on its way out.
     PoolObj* GetPoolObj(const engine::GameObject* t);
     // A copy at the scene root, placed and shown as the template is.
     engine::GameObject* CreatePoolInstance(bool isUse);
@@ -79,12 +87,29 @@ protected:
     explicit Pool(Visibility visibility);
 
 private:
+    friend class PoolObj;
+    using Entries = std::vector<std::unique_ptr<PoolObj>>;
+
     void Sweep();
     // Drops entries whose objects something else destroyed.
     void ForgetLostObjects();
+    // Drops the entries `doomed` picks, keeping the index and the idle set in step.
+    template <class Pred>
+    void RemoveEntries(Pred doomed);
+    void Forget(PoolObj* entry);
+    // Called by an entry whose flag changed.
+    void NoteUse(PoolObj* entry);
 
     std::string m_sPoolName;
-    std::vector<std::unique_ptr<PoolObj>> _list;
+    // In creation order, which is also ascending PoolObj::m_order.
+    Entries _list;
+    std::uint64_t m_nextOrder = 0;
+    // Idle entries by list position: the first is the one to hand out.
+    std::map<std::uint64_t, PoolObj*> m_idle;
+    // Entries by the address their object had when made. An object deleted behind the pool's
+    // back may leave its address to a newcomer, so a hit is trusted only while the entry's
+    // object is alive.
+    std::unordered_map<const engine::GameObject*, PoolObj*> m_index;
     std::shared_ptr<engine::Template> _template;
     SpawnEvent spawnEvent;
     UnSpawnEvent unSpawnEvent;

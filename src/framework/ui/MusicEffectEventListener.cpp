@@ -1,25 +1,11 @@
 #include "framework/ui/MusicEffectEventListener.h"
 
-#include "framework/messaging/Singleton.h"
+#include "framework/audio/MusicMgr.h"
 
 namespace Vudura {
 
-namespace {
-
-[[maybe_unused]] const bool g_ResetRegistered = [] {
-    SingletonRegistry::RegisterReset([] { MusicEffectEventListener::ButtonSoundPlayer() = nullptr; });
-    return true;
-}();
-
-}  // namespace
-
-std::function<void(const std::string& path)>& MusicEffectEventListener::ButtonSoundPlayer() {
-    static std::function<void(const std::string&)> player;
-    return player;
-}
-
 void MusicEffectEventListener::OnPointerClick(engine::PointerEventData& data) {
-    if (auto play = ButtonSoundPlayer()) play(BUTTON_SOUND);
+    MusicMgr::Ins().PlayGlobalSoundEffect(BUTTON_SOUND);
     EffectEventListener::OnPointerClick(data);
 }
 

@@ -1,21 +1,16 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "framework/ui/EffectEventListener.h"
 
 namespace Vudura {
 
-// A squeezing listener that also plays the button sound on click, before its callbacks.
-//
-// The sound goes through ButtonSoundPlayer, which the audio manager sets when it starts; until
-// then (and in processes without one) clicks are silent.
+// A squeezing listener that also plays the button sound through the audio manager on click,
+// before its callbacks (silently skipped when the process has no audio manager).
 class MusicEffectEventListener : public EffectEventListener {
 public:
     static inline const std::string BUTTON_SOUND = "Common/Res/Music/Button/Button3";
-
-    static std::function<void(const std::string& path)>& ButtonSoundPlayer();
 
     void OnPointerClick(engine::PointerEventData& data) override;
 

@@ -12,9 +12,11 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
 #include "engine/platform/SdlBackend.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/res/EngineComponents.h"
 #include "engine/res/TextAsset.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/scene/GameObject.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/messaging/EventMsgMgr.h"
@@ -26,6 +28,7 @@
 #include "game/core/DataPathConstant.h"
 #include "game/core/DynamicData.h"
 #include "game/demo/DemoBoard.h"
+#include "game/demo/UiDemo.h"
 
 namespace game {
 namespace {
@@ -56,6 +59,8 @@ bool GameApp::PrepareDataDir() {
     engine::Paths::SetDataDir(dir);
     engine::Paths::SetCacheDir(engine::Paths::DefaultCacheDir("cubepairs"));
     engine::Log::OpenFile(dir + "/cubepairs.log");
+    // Opened now rather than on first use, so a damaged store is set aside and reported at start.
+    engine::PlayerPrefs::Store();
     return true;
 }
 
@@ -139,6 +144,7 @@ int GameApp::Run() {
     engine::Log::Info(engine::Log::Green("Cube Pairs " CUBEPAIRS_VERSION " starting; data in " + engine::Paths::DataDir()));
 
     engine::RegisterEngineComponents();
+    engine::RegisterUiComponents();
     Vudura::RegisterFrameworkComponents();
     RegisterGameComponents();
     engine::EngineConfig config;
@@ -152,6 +158,8 @@ int GameApp::Run() {
     if (m_options.level) {
         stage = OpenLevel(*m_options.level);
         if (m_options.autoplay) return RunAutoplay(engine, stage, windowed);
+    } else if (m_options.uiDemo) {
+        UiDemo::Build();
     } else {
         // Until the game's screens exist, the window shows cubes to turn and pick.
         DemoBoard::Build();

@@ -117,7 +117,9 @@ protected:
     }
 
     void Send(const std::string& name) { Vudura::VelmarFacade::Ins().SendNotification(name); }
-    void Send(const std::string& name, const Vudura::Body& body) { Vudura::VelmarFacade::Ins().SendNotification(name, body); }
+    void Send(const std::string& name, const Vudura::Body& body) {
+        Vudura::VelmarFacade::Ins().SendNotification(name, body);
+    }
 
     void StepSeconds(float seconds) { engine.StepSeconds(seconds, FRAME); }
 
