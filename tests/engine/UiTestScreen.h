@@ -36,6 +36,15 @@ struct Placement {
     glm::vec2 sizeDelta{100.0f};
 };
 
+constexpr float DT = 1.0f / 60.0f;
+
+// A fixed-size box centred on its parent's centre, offset by `centre`.
+inline Placement Box(glm::vec2 centre, glm::vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, centre, size}; }
+// Stretched over the whole parent.
+inline Placement Fill() { return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}}; }
+// On the 1080 x 1920 reference screen: the pixel at this offset from the centre.
+inline glm::vec2 At(float dx, float dy) { return {540 + dx, 960 + dy}; }
+
 // A canvas scaled for the 1080 x 1920 reference.
 inline Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0, float match = 0.0f) {
     GameObject* go = GameObject::Create(name);

@@ -19,7 +19,7 @@ using uitest::MakeImage;
 using uitest::Placement;
 using uitest::ScopedScreen;
 
-constexpr float DT = 1.0f / 60.0f;
+using uitest::DT;
 
 std::vector<std::string> g_log;
 
@@ -67,8 +67,8 @@ public:
     int updates = 0;
 };
 
-Placement Box(glm::vec2 centreOffset, glm::vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, centreOffset, size}; }
-glm::vec2 At(float dx, float dy) { return {540 + dx, 960 + dy}; }
+using uitest::Box;
+using uitest::At;
 
 class UiEventsTest : public ::testing::Test {
 protected:

@@ -19,11 +19,11 @@ using uitest::MakeImage;
 using uitest::Placement;
 using uitest::ScopedScreen;
 
-constexpr float DT = 1.0f / 60.0f;
+using uitest::DT;
 
 // Screen 1080 x 1920 with the reference canvas: canvas units are pixels, centre (540, 960).
-Placement Box(glm::vec2 centreOffset, glm::vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, centreOffset, size}; }
-glm::vec2 At(float dx, float dy) { return {540 + dx, 960 + dy}; }
+using uitest::Box;
+using uitest::At;
 
 class UiRaycastTest : public ::testing::Test {
 protected:

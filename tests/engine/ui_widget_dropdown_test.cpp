@@ -19,10 +19,10 @@ using uitest::MakeImage;
 using uitest::Placement;
 using uitest::ScopedScreen;
 
-constexpr float DT = 1.0f / 60.0f;
+using uitest::DT;
 
-Placement Box(glm::vec2 centre, glm::vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, centre, size}; }
-Placement Fill() { return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}}; }
+using uitest::Box;
+using uitest::Fill;
 // Full width along the parent's top edge, `height` tall.
 Placement TopStrip(float height) { return {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, height}}; }
 

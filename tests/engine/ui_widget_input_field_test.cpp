@@ -21,9 +21,9 @@ using uitest::MakeImage;
 using uitest::Placement;
 using uitest::ScopedScreen;
 
-constexpr float DT = 1.0f / 60.0f;
+using uitest::DT;
 
-Placement Box(glm::vec2 centre, glm::vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, centre, size}; }
+using uitest::Box;
 // Fills the parent but `inset` (in total, each axis).
 Placement Stretch(glm::vec2 inset) { return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, -inset}; }
 

@@ -15,10 +15,10 @@ using uitest::MakeImage;
 using uitest::Placement;
 using uitest::ScopedScreen;
 
-constexpr float DT = 1.0f / 60.0f;
+using uitest::DT;
 
-Placement Box(glm::vec2 centre, glm::vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, centre, size}; }
-Placement Fill() { return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}}; }
+using uitest::Box;
+using uitest::Fill;
 
 // A 400 x 40 slider in the middle of a 1080 x 1920 screen (a unit a pixel): its track spans
 // x 340..740 and y 940..980, with a fill and a 40-unit handle in "Handle Slide Area".
