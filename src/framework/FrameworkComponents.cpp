@@ -3,6 +3,11 @@
 #include "engine/res/ComponentRegistry.h"
 #include "framework/audio/AudioSourceMgrBehaviour.h"
 #include "framework/messaging/LocalMsgMgrBehaviour.h"
+#include "framework/scene/ApplicationFocus.h"
+#include "framework/scene/DoubleExitGameBehaviour.h"
+#include "framework/scene/GlobalInitMgrBehaviour.h"
+#include "framework/scene/GlobalUIMgrBehaviour.h"
+#include "framework/scene/SceneMgrBehaviour.h"
 #include "framework/timing/Delay.h"
 #include "framework/ui/EffectEventListener.h"
 #include "framework/ui/EventListener.h"
@@ -23,6 +28,11 @@ void RegisterFrameworkComponents() {
     engine::ComponentRegistry::Register<MusicEffectEventListener>("MusicEffectEventListener");
     engine::ComponentRegistry::Register<TipBehaviour>("TipBehaviour");
     engine::ComponentRegistry::Register<AudioSourceMgrBehaviour>("AudioSourceMgrBehaviour");
+    engine::ComponentRegistry::Register<GlobalInitMgrBehaviour>("GlobalInitMgrBehaviour");
+    engine::ComponentRegistry::Register<GlobalUIMgrBehaviour>("GlobalUIMgrBehaviour");
+    engine::ComponentRegistry::Register<SceneMgrBehaviour>("SceneMgrBehaviour");
+    engine::ComponentRegistry::Register<DoubleExitGameBehaviour>("DoubleExitGameBehaviour");
+    engine::ComponentRegistry::Register<ApplicationFocus>("ApplicationFocus");
 }
 
 }  // namespace Vudura

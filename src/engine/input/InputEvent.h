@@ -26,6 +26,8 @@ struct InputEvent {
         TouchCancel,  // finger
         // Focus went elsewhere: whatever is held is released, so nothing stays stuck down.
         ReleaseAll,
+        // The application gained or lost the focus (focused); focus listeners hear it when it applies.
+        FocusChanged,
     };
 
     Kind kind = Kind::PointerMove;
@@ -33,6 +35,7 @@ struct InputEvent {
     int finger = 0;
     KeyCode key = KeyCode::None;
     bool repeat = false;
+    bool focused = true;
     glm::vec2 position{0.0f};
     glm::vec2 delta{0.0f};
     std::string text;

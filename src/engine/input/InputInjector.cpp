@@ -115,4 +115,10 @@ void InputInjector::TouchCancel(int finger) {
 
 void InputInjector::ReleaseAll() { Send(Make(InputEvent::Kind::ReleaseAll)); }
 
+void InputInjector::Focus(bool focused) {
+    InputEvent e = Make(InputEvent::Kind::FocusChanged);
+    e.focused = focused;
+    Send(std::move(e));
+}
+
 }  // namespace engine

@@ -32,6 +32,8 @@ public:
     static void TouchCancel(int finger);
     // Releases every held button, key and finger, as when the window loses focus.
     static void ReleaseAll();
+    // The application gains or loses the focus (losing it does not release anything by itself).
+    static void Focus(bool focused);
 };
 
 }  // namespace engine

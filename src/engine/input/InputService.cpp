@@ -226,7 +226,31 @@ void InputService::Apply(const InputEvent& e) {
             m_primaryFinger = -1;
             m_composition.clear();
             break;
+        case Kind::FocusChanged: {
+            if (e.focused == m_focused) break;
+            m_focused = e.focused;
+            // A copy: a listener may add or remove listeners.
+            const auto listeners = m_focusListeners;
+            for (const auto& [id, listener] : listeners) {
+                const bool stillThere = std::any_of(m_focusListeners.begin(), m_focusListeners.end(),
+                                                    [id = id](const auto& l) { return l.first == id; });
+                if (stillThere) listener(m_focused);
+            }
+            break;
+        }
     }
+}
+
+int InputService::AddFocusListener(std::function<void(bool)> listener) {
+    const int id = m_nextFocusListener++;
+    m_focusListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void InputService::RemoveFocusListener(int id) {
+    m_focusListeners.erase(std::remove_if(m_focusListeners.begin(), m_focusListeners.end(),
+                                          [id](const auto& l) { return l.first == id; }),
+                           m_focusListeners.end());
 }
 
 bool InputService::MouseButton(int button) const { return ValidButton(button) && m_buttonHeld[size_t(button)]; }

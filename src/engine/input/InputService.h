@@ -5,6 +5,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineService.h"
@@ -68,6 +69,13 @@ public:
     std::string ClipboardText() const;
     void SetClipboardText(const std::string& text);
 
+    // Whether the application has the focus (true until a front end says otherwise). Listeners
+    // hear each change as the frame applies it, so a loss and a regain between two frames are
+    // both heard, in order. The id removes the listener; a listener may remove itself.
+    bool HasFocus() const { return m_focused; }
+    int AddFocusListener(std::function<void(bool focused)> listener);
+    void RemoveFocusListener(int id);
+
     void OnPreUpdate() override { Sync(); }
 
 private:
@@ -101,6 +109,10 @@ private:
 
     std::string m_text;
     std::string m_composition;
+
+    bool m_focused = true;
+    std::vector<std::pair<int, std::function<void(bool)>>> m_focusListeners;
+    int m_nextFocusListener = 1;
 
     std::function<bool(int)> m_overUi;
     std::function<std::string()> m_getClipboard;

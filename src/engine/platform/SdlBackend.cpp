@@ -230,7 +230,19 @@ void SdlBackend::Translate(const SDL_Event& event, InputService* input) {
                 case SDL_WINDOWEVENT_CLOSE: m_quit = true; return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshScreenSize(); return;
-                case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = Kind::ReleaseAll; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: {
+                    // Held input is released before anyone hears of the loss.
+                    InputEvent release;
+                    release.kind = Kind::ReleaseAll;
+                    if (input) input->Queue(std::move(release));
+                    out.kind = Kind::FocusChanged;
+                    out.focused = false;
+                    break;
+                }
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    out.kind = Kind::FocusChanged;
+                    out.focused = true;
+                    break;
                 default: return;
             }
             break;

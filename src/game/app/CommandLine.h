@@ -17,6 +17,7 @@ struct CommandLine {
     bool vsync = true;
     bool fullScreen = false;
     bool uiDemo = false;  // the interface sample screen instead of the demo board
+    bool startup = false;  // the start-up scene "Loading" instead of the demo board
     // Straight into this level of the shape file, the clock not running, instead of the demo.
     std::optional<int> level;
     // Play the level to its end through the pointer, report how it went and exit.

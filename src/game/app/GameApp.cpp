@@ -29,6 +29,7 @@
 #include "game/core/DynamicData.h"
 #include "game/demo/DemoBoard.h"
 #include "game/demo/UiDemo.h"
+#include "game/startup/Startup.h"
 
 namespace game {
 namespace {
@@ -160,6 +161,8 @@ int GameApp::Run() {
         if (m_options.autoplay) return RunAutoplay(engine, stage, windowed);
     } else if (m_options.uiDemo) {
         UiDemo::Build();
+    } else if (m_options.startup) {
+        if (!Startup::Run()) return 1;
     } else {
         // Until the game's screens exist, the window shows cubes to turn and pick.
         DemoBoard::Build();

@@ -1,0 +1,44 @@
+#include "framework/scene/GlobalUIMgrBehaviour.h"
+
+#include "framework/messaging/Body.h"
+#include "framework/net/AppBaseDataVO.h"
+#include "framework/ui/UIViewDisplayNotificationConstants.h"
+#include "framework/ui/UIViewIDConstants.h"
+#include "framework/ui/overlays/MaskMediator.h"
+#include "framework/ui/overlays/MaskUIView.h"
+#include "framework/ui/overlays/TipsMediator.h"
+#include "framework/ui/overlays/TipsUIView.h"
+
+namespace Vudura {
+
+void GlobalUIMgrBehaviour::OnInit() { AppBaseDataVO::Ins().CurrentEnvContext = EnvContext::SPLASH; }
+
+void GlobalUIMgrBehaviour::OnStart() {
+    // The social-network service is started (or told the application was activated) here once
+    // the platform bridge exists.
+}
+
+void GlobalUIMgrBehaviour::RegProxys() {
+    // The connection proxy is registered here once the network layer exists.
+}
+
+void GlobalUIMgrBehaviour::InitUIViews() {
+    RegUIView<MaskUIView>(UIViewIDConstants::MASK_VIEW, MaskUIView::TEMPLATE, _Canvas3(), false, true);
+    // The back key's "press again" toast needs a toast layer: on a desktop there is no platform
+    // toast to fall back on.
+    RegUIView<TipsUIView>(UIViewIDConstants::TIPS_VIEW, TipsUIView::TEMPLATE, _Canvas4(), false, true);
+}
+
+void GlobalUIMgrBehaviour::RegMediators() {
+    RegMediator<MaskMediator>(UIViewIDConstants::MASK_VIEW);
+    RegMediator<TipsMediator>(UIViewIDConstants::TIPS_VIEW);
+}
+
+void GlobalUIMgrBehaviour::InitFinish() {
+    // No background screen is registered in this game, so this shows nothing; a game that
+    // registers one gets it up first.
+    VelmarFacade::Ins().SendNotification(UIViewDisplayNotificationConstants::SHOW_BACKGROUND_VIEW,
+                                         Body::ValueFactory(nullptr));
+}
+
+}  // namespace Vudura

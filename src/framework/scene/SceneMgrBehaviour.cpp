@@ -1,0 +1,96 @@
+#include "framework/scene/SceneMgrBehaviour.h"
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/audio/MusicMgr.h"
+#include "framework/mvc/VelmarFacade.h"
+#include "framework/ui/PopUIView.h"
+#include "framework/ui/UIViewDisplayNotificationConstants.h"
+
+namespace Vudura {
+
+SceneMgrBehaviour* SceneMgrBehaviour::s_ins = nullptr;
+
+SceneMgrBehaviour::SceneMgrBehaviour() = default;
+
+SceneMgrBehaviour::~SceneMgrBehaviour() {
+    if (s_ins == this) s_ins = nullptr;
+}
+
+void SceneMgrBehaviour::Awake() {
+    s_ins = this;
+    CurrentScenes = ScenesOption::Loading;
+}
+
+void SceneMgrBehaviour::OnDestroy() {
+    if (s_ins == this) s_ins = nullptr;
+}
+
+void SceneMgrBehaviour::LoadScene(ScenesOption scene) {
+    CurrentScenes = scene;
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine) return;
+    engine->GetService<engine::SceneManager>().LoadScene(ScenesOptionName(scene));
+}
+
+void SceneMgrBehaviour::LoadSceneAsync(ScenesOption scene, ProgressUpdate progressUpdate) {
+    // Bundle mode loads the "Scenes" bundle first; scenes come from the built-in resources until
+    // asset bundles exist.
+    CurrentScenes = scene;
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine) return;
+    mAsync = engine->GetService<engine::SceneManager>().LoadSceneAsync(ScenesOptionName(scene));
+    ChangeSceneEvent();
+    if (!mAsync) return;
+    mProgressUpdate = std::move(progressUpdate);
+    mSceneLoadProgress = std::make_unique<SceneLoadProgress>(mAsync);
+    mAsync->SetAllowSceneActivation(false);
+}
+
+void SceneMgrBehaviour::Update() {
+    if (!mAsync) return;
+    const float progress = mSceneLoadProgress->Progress();
+    if (mProgressUpdate && progress > 0.0f) mProgressUpdate(*mSceneLoadProgress);
+    if (mAsync->progress() < SceneLoadProgress::READY) return;
+    mSceneLoadProgress->NotifyEnterScene();
+    mAsync.reset();
+    mSceneLoadProgress.reset();
+    mProgressUpdate = nullptr;
+}
+
+void SceneMgrBehaviour::ChangeSceneEvent() {
+    VelmarFacade& facade = VelmarFacade::Ins();
+    facade.SendNotification(UIViewDisplayNotificationConstants::HIDE_TIPSPANEL_VIEW);
+    PopUIView::PopUiMgr.Clear();
+    facade.SendNotification(UIViewDisplayNotificationConstants::HIDE_MASK_VIEW);
+    // The content updater hears of the change here once hot update exists.
+    MusicMgr::Ins().StopAllEffect();
+}
+
+void SceneMgrBehaviour::ShowGameVersionUI() {
+    engine::GameObject* layer = engine::GameObject::Find("Main/Canvas4");
+    if (!layer) return;
+    engine::GameObject* label = engine::GameObject::Create(VERSION_OBJECT, layer);
+    engine::RectTransform* rect = engine::RectTransform::Require(label);
+    rect->SetSizeDelta(glm::vec2(172.0f, 30.0f));
+    rect->SetPivot(glm::vec2(1.0f, 0.0f));
+    rect->SetAnchors(glm::vec2(1.0f, 0.0f), glm::vec2(1.0f, 0.0f));
+    engine::Transform* transform = label->transform();
+    transform->SetLocalPosition(glm::vec3(107.0f, 1.0f, 0.0f));
+    transform->SetLocalScale(glm::vec3(1.0f));
+    auto* text = label->AddComponent<engine::Text>();
+    // The default font chain is the game's built-in font.
+    text->SetText(std::string("V") + CUBEPAIRS_VERSION);
+    text->SetFontSize(20);
+    text->SetRaycastTarget(false);
+    text->SetOutlineDistance(1.0f);
+}
+
+}  // namespace Vudura

@@ -1,0 +1,60 @@
+#include "game/startup/LoadingInitMgrBehaviour.h"
+
+#include "engine/core/Log.h"
+#include "engine/res/PropertyReader.h"
+#include "engine/scene/GameObject.h"
+#include "framework/net/AppBaseDataVO.h"
+#include "game/startup/LoadingUIMgrBehaviour.h"
+#include "game/startup/StartupSettings.h"
+
+namespace game {
+
+void LoadingInitMgrBehaviour::Deserialize(const engine::PropertyReader& reader) {
+    for (const char* secret : {"SKey", "SSvrKey", "SecretKey", "SPublicKey", "SPassWords"})
+        if (reader.Has(secret))
+            engine::Log::Warning(std::string("LoadingInitMgrBehaviour: \"") + secret +
+                                 "\" in scene data is ignored; keys belong in " + StartupSettings::FILE);
+    IsOpenCheckAsset = reader.GetBool("IsOpenCheckAsset", IsOpenCheckAsset);
+    const int loadType = reader.GetInt("ResLoadType", static_cast<int>(ResLoadType));
+    if (loadType == static_cast<int>(Vudura::ResLoadType::AssetBundle) ||
+        loadType == static_cast<int>(Vudura::ResLoadType::Resource))
+        ResLoadType = static_cast<Vudura::ResLoadType>(loadType);
+    else
+        engine::Log::Warning("LoadingInitMgrBehaviour: ResLoadType " + std::to_string(loadType) +
+                             " is neither 0 (bundles) nor 1 (resources); resources are used");
+    GameType = reader.GetInt("GameType", GameType);
+    IsOpenTestPanel = reader.GetBool("IsOpenTestPanel", IsOpenTestPanel);
+    IsOpenDebug = reader.GetBool("IsOpenDebug", IsOpenDebug);
+}
+
+void LoadingInitMgrBehaviour::OnInit() {
+    const StartupSettings settings = StartupSettings::Load();
+    SKey = settings.SKey;
+    SSvrKey = settings.SSvrKey;
+    SecretKey = settings.SecretKey;
+    SPublicKey = settings.SPublicKey;
+    SPassWords = settings.SPassWords;
+
+    Vudura::AppBaseDataVO& data = Vudura::AppBaseDataVO::Ins();
+    data.SKey = SKey;
+    data.SSvrKey = SSvrKey;
+    data.SecretKey = SecretKey;
+    data.SPublicKey = SPublicKey;
+    data.SPassWords = SPassWords;
+    data.IsUpdate = IsOpenCheckAsset;
+    data.ResLoadType = ResLoadType;
+    data.IsOpenTestPanel = IsOpenTestPanel;
+    data.IsOpenDebug = IsOpenDebug;
+    if (GameType != 0)
+        data.SetRegularData(settings.RegularRealmName1, settings.RegularRealmName2);
+    else
+        data.SetDebugData(settings.DebugRealmName1);
+
+    // The crash reporter starts here (debug mode IsOpenDebug) once the platform bridge exists.
+
+    if (!gameObject()->GetComponent<LoadingUIMgrBehaviour>()) gameObject()->AddComponent<LoadingUIMgrBehaviour>();
+
+    // The usage-analytics service starts here once the platform bridge exists.
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include "game/startup/LoadingUIMgrBehaviour.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "framework/audio/MusicMgr.h"
+#include "framework/net/AppBaseDataVO.h"
+#include "framework/res/DepthResMgr.h"
+#include "framework/res/ResTagConstants.h"
+#include "framework/timing/SimpleRoutineMgr.h"
+#include "game/core/AduioPathConstant.h"
+#include "game/startup/LoadingModule.h"
+
+namespace game {
+
+void LoadingUIMgrBehaviour::OnInit() {
+    m_LoadingRoot = CreateLayoutObject(LAYOUT_NAME);
+    Vudura::AppBaseDataVO::Ins().CurrentEnvContext = Vudura::EnvContext::LOADING;
+    Vudura::SimpleRoutineMgr::Ins().SetBehaviour(this);
+    // The chapter table is loaded here once its reader exists.
+}
+
+void LoadingUIMgrBehaviour::OnStart() {
+    // At the start call rather than during start-up, so the audio manager is there whichever
+    // initialiser of the scene ran first. The hall plays the same music when it starts; a clip
+    // already playing keeps playing.
+    Vudura::MusicMgr::Ins().PlayBgm(AduioPathConstant::ADUIO_BGM_PATH, 1.0f);
+}
+
+void LoadingUIMgrBehaviour::InitUIViews() {
+    // The eight game screens (hall 1017, in-game 1055, debug 1059, settings 1060, level list
+    // 1061, victory 1062, failure 1063, reward 1064) register here under mLoadingRoot, hidden,
+    // once they exist.
+}
+
+void LoadingUIMgrBehaviour::RegMediators() {
+    // Their mediators, in the same order.
+}
+
+void LoadingUIMgrBehaviour::InitFinish() {
+    // Shows the hall before start-up returns; with no hall mediator yet, nothing answers.
+    UIModuleMgrObj()->PushModule(std::make_unique<LoadingModule>());
+}
+
+void LoadingUIMgrBehaviour::OnCleanup() {
+    UIMgrBehaviour::OnCleanup();
+    Vudura::DepthResMgr::Ins().Release(Vudura::ResTagConstants::LOADING);
+    Vudura::SimpleRoutineMgr::Ins().StopAllRoutines();
+    if (engine::GameObject* root = m_LoadingRoot.Get()) engine::Destroy(root);
+    m_LoadingRoot = nullptr;
+}
+
+}  // namespace game

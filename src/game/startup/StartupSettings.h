@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// The deployment's keys, passwords and configuration-service addresses. They are secrets of a
+// deployment, so they live in a settings file beside the installed resources, never in code or
+// scene data:
+//   <resource root>/Config/settings.json   shipped with the game
+//   <data folder>/Config/settings.json     the player's or operator's override, key by key
+// Both are JSON objects of strings (comments allowed). A missing or broken file leaves its values
+// as they were (empty to begin with) and says so in the log. The log names keys and files only,
+// never a value.
+struct StartupSettings {
+    static constexpr const char* FILE = "Config/settings.json";
+
+    std::string SKey;
+    std::string SSvrKey;
+    std::string SecretKey;
+    std::string SPublicKey;
+    std::string SPassWords;
+    // The two configuration services of the regular deployment, and the debug one.
+    std::string RegularRealmName1;
+    std::string RegularRealmName2;
+    std::string DebugRealmName1;
+
+    // The shipped file under `installDir`, then the override under `dataDir` (either may be "").
+    static StartupSettings Load(const std::string& installDir, const std::string& dataDir);
+    // The same from the resource root in use and engine::Paths::DataDir().
+    static StartupSettings Load();
+
+    // Applies one file over `settings`; false (logged) when it is missing or cannot be read.
+    static bool ReadFile(const std::string& path, StartupSettings& settings);
+};
+
+}  // namespace game

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/prefs_temp_dir.h"
+#include "game/startup/StartupSettings.h"
+
+namespace {
+
+using engine::LogLevel;
+using game::StartupSettings;
+
+// What each folder holds (nullopt: no file) and what start-up ends up with.
+struct SettingsCase {
+    const char* what;
+    std::optional<std::string> install;
+    std::optional<std::string> data;
+    std::string skey, svrKey;
+    LogLevel worst;  // the most severe line expected
+    std::string logged;
+};
+
+const SettingsCase kCases[] = {
+    {"install only", R"({"SKey": "zq1", "SSvrKey": "zr1"})", std::nullopt, "zq1", "zr1", LogLevel::Info, "\"SKey\" read from"},
+    {"override wins key by key", R"({"SKey": "zq1", "SSvrKey": "zr1"})", R"({"SSvrKey": "zr2"})", "zq1", "zr2",
+     LogLevel::Info, "\"SSvrKey\" read from"},
+    {"comments allowed", "// shipped\n{\"SKey\": \"zq1\" /* signing */}", std::nullopt, "zq1", "", LogLevel::Info, "read from"},
+    {"no install file", std::nullopt, std::nullopt, "", "", LogLevel::Warning, "is missing"},
+    {"no install file, override alone", std::nullopt, R"({"SKey": "zq2"})", "zq2", "", LogLevel::Warning, "is missing"},
+    {"broken install file", R"({"SKey": "zq1-secret", )", std::nullopt, "", "", LogLevel::Error, "is not valid JSON"},
+    {"broken override keeps the shipped values", R"({"SKey": "zq1"})", R"({"SKey": "zq2-secret)", "zq1", "",
+     LogLevel::Error, "is not valid JSON"},
+    {"not an object", R"(["zq1-secret"])", std::nullopt, "", "", LogLevel::Error, "is not a JSON object"},
+    {"a number where a text belongs", R"({"SKey": 987654321, "SSvrKey": "zr1"})", std::nullopt, "", "zr1", LogLevel::Warning,
+     "\"SKey\" is not a text"},
+    {"unknown key", R"({"Skey": "zq1-secret", "SSvrKey": "zr1"})", std::nullopt, "", "zr1", LogLevel::Warning,
+     "unknown key \"Skey\""},
+};
+
+void WriteIfAny(const std::string& dir, const std::optional<std::string>& text) {
+    if (!text) return;
+    std::filesystem::create_directories(dir + "/Config");
+    std::ofstream(dir + "/" + StartupSettings::FILE) << *text;
+}
+
+TEST(StartupSettingsTest, ShippedFileThenDataFolderOverride) {
+    for (const SettingsCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        PrefsTempDir dir;
+        const std::string install = dir.File("install");
+        const std::string data = dir.File("data");
+        std::filesystem::create_directories(install);
+        std::filesystem::create_directories(data);
+        WriteIfAny(install, c.install);
+        WriteIfAny(data, c.data);
+
+        engine::ScopedLogCapture log;
+        const StartupSettings settings = StartupSettings::Load(install, data);
+        EXPECT_EQ(settings.SKey, c.skey);
+        EXPECT_EQ(settings.SSvrKey, c.svrKey);
+        EXPECT_TRUE(log.Contains(c.logged));
+        const int errors = log.Count(LogLevel::Error);
+        const int warnings = log.Count(LogLevel::Warning);
+        EXPECT_EQ(errors > 0, c.worst == LogLevel::Error);
+        EXPECT_EQ(warnings > 0, c.worst == LogLevel::Warning);
+        // Values never reach the log, not even from a file the parser gave up on.
+        for (const auto& [level, line] : log.Lines())
+            for (const char* value : {"zq1", "zq2", "zr1", "zr2", "secret", "987654321"})
+                EXPECT_EQ(line.find(value), std::string::npos) << line;
+    }
+}
+
+TEST(StartupSettingsTest, ShippedFileHoldsEveryKeyAndNoValue) {
+    // A deployment fills the keys in; the tree never carries one.
+    const std::string shipped = std::string(CUBEPAIRS_TEST_DIR) + "/../assets";
+    engine::ScopedLogCapture log;
+    const StartupSettings settings = StartupSettings::Load(shipped, "");
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+    for (const char* key : {"SKey", "SSvrKey", "SecretKey", "SPublicKey", "SPassWords", "RegularRealmName1",
+                            "RegularRealmName2", "DebugRealmName1"})
+        EXPECT_TRUE(log.Contains(std::string("\"") + key + "\" read from")) << key;
+    for (const std::string* value : {&settings.SKey, &settings.SSvrKey, &settings.SecretKey, &settings.SPublicKey,
+                                     &settings.SPassWords})
+        EXPECT_TRUE(value->empty());
+}
+
+}  // namespace
