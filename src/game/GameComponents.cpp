@@ -1,20 +1,30 @@
 #include "game/GameComponents.h"
 
 #include "engine/res/ComponentRegistry.h"
+#include "game/core/BGImageController.h"
+#include "game/core/CountDown.h"
+#include "game/core/Rotate.h"
+#include "game/screens/BarrierOptionItemView.h"
 #include "game/core/Card3D.h"
 #include "game/core/Card3DMgr.h"
 #include "game/core/RayCastHitControl.h"
 #include "game/startup/LoadingInitMgrBehaviour.h"
 #include "game/startup/LoadingUIMgrBehaviour.h"
+#include "game/screens/TreasureBox.h"
 
 namespace game {
 
 void RegisterGameComponents() {
+    engine::ComponentRegistry::Register<BGImageController>("BGImageController");
+    engine::ComponentRegistry::Register<CountDown>("CountDown");
+    engine::ComponentRegistry::Register<Rotate>("Rotate");
+    engine::ComponentRegistry::Register<BarrierOptionItemView>("BarrierOptionItemView");
     engine::ComponentRegistry::Register<Card3D>("Card3D");
     engine::ComponentRegistry::Register<Card3DMgr>("Card3DMgr");
     engine::ComponentRegistry::Register<RayCastHitControl>("RayCastHitControl");
     engine::ComponentRegistry::Register<LoadingInitMgrBehaviour>("LoadingInitMgrBehaviour");
     engine::ComponentRegistry::Register<LoadingUIMgrBehaviour>("LoadingUIMgrBehaviour");
+    engine::ComponentRegistry::Register<TreasureBox>("TreasureBox");
 }
 
 }  // namespace game

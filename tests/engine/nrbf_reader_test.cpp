@@ -193,7 +193,7 @@ const HostileCase kHostile[] = {
     {"primitive array of 2^31 - 1",
      [](NrbfWriter& w) { w.WriteArraySinglePrimitive(1, 0x7FFFFFFF, NrbfPrimitiveType::Int64); }, "exceeds the limit"},
     {"primitive array past the stream",
-     [](NrbfWriter& w) { w.WriteArraySinglePrimitive(1, 100000, NrbfPrimitiveType::Int64); }, "exceeds the stream"},
+     [](NrbfWriter& w) { w.WriteArraySinglePrimitive(1, 60000, NrbfPrimitiveType::Int64); }, "exceeds the stream"},
     {"rectangular array whose size overflows",
      [](NrbfWriter& w) {
          w.WriteRecordType(NrbfRecordType::BinaryArray);

@@ -11,8 +11,10 @@ struct NrbfLimits {
     std::size_t maxRecords = 1u << 20;
     std::size_t maxStringLength = 1u << 20;   // bytes
     std::size_t maxMembers = 4096;            // per class
-    std::size_t maxArrayLength = 1u << 20;    // elements of one array, all dimensions together
-    std::size_t maxTotalElements = 1u << 22;  // elements of all arrays together
+    // A run of nulls is five bytes however long, and each element costs about a hundred bytes
+    // in memory, so these cap what a tiny stream can cost (some 25 MB).
+    std::size_t maxArrayLength = 1u << 16;    // elements of one array, all dimensions together
+    std::size_t maxTotalElements = 1u << 18;  // elements of all arrays together
     std::size_t maxRank = 32;
     // Objects nested inline in one another, and the longest chain of references from the root.
     std::size_t maxDepth = 64;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/ReferenceCollector.h"
 #include "framework/ui/UIView.h"
 
@@ -26,6 +27,12 @@ T* ViewControl(const Vudura::ReferenceCollector* refs, const std::string& key) {
         return object;
     else
         return object ? object->GetComponent<T>() : nullptr;
+}
+
+// The caption of a button made from the common button template (its "Label" child).
+inline void SetCaption(engine::GameObject* button, const std::string& caption) {
+    engine::GameObject* label = button ? button->FindChild("Label") : nullptr;
+    if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr) text->SetText(caption);
 }
 
 inline void SetShown(engine::GameObject* object, bool shown) {

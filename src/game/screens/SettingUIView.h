@@ -1,0 +1,25 @@
+#pragma once
+
+#include "framework/ui/PopUIView.h"
+
+namespace game {
+
+// The pause popup of a level, opened by the in-game settings button (which has already stopped
+// the clock): back to the hall, restart, resume, and one slider for music and sound together.
+// The slider starts where the template puts it; it does not read the stored volumes.
+class SettingUIView final : public Vudura::PopUIView {
+public:
+    static constexpr const char* TEMPLATE = "Prefabs/SettingView";
+
+    using PopUIView::PopUIView;
+
+    void OnRegControlEvent() override;
+
+private:
+    void OnMenu();
+    void OnRefresh();
+    void OnExit();
+    void OnVolume(float value);
+};
+
+}  // namespace game

@@ -1,0 +1,289 @@
+#include "game/screens/TestGameMainUIView.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "framework/audio/MusicMgr.h"
+#include "framework/messaging/EventMsgMgr.h"
+#include "framework/messaging/MessageDef.h"
+#include "framework/mvc/VelmarFacade.h"
+#include "framework/sdk/AnalyticsEventMgr.h"
+#include "framework/ui/UIViewDisplayNotificationConstants.h"
+#include "game/core/AduioPathConstant.h"
+#include "game/core/DynamicData.h"
+#include "game/core/RayCastHitControl.h"
+#include "game/progress/LocalDataMgr.h"
+#include "game/screens/ViewControls.h"
+
+namespace game {
+namespace {
+
+using Notes = Vudura::UIViewDisplayNotificationConstants;
+using Vudura::MessageDef;
+
+// Senders box numbers as whatever they had at hand; a count or a time is read from any of them.
+bool NumberArg(const Vudura::ObjectArray& args, float& out) {
+    if (args.empty()) return false;
+    const Vudura::Object& value = args[0];
+    if (const int* i = value.TryAs<int>()) out = float(*i);
+    else if (const float* f = value.TryAs<float>()) out = *f;
+    else if (const double* d = value.TryAs<double>()) out = float(*d);
+    else if (const long* l = value.TryAs<long>()) out = float(*l);
+    else return false;
+    return true;
+}
+
+bool BoolArg(const Vudura::ObjectArray& args, bool& out) {
+    if (args.empty() || !args[0].Is<bool>()) return false;
+    out = args[0].As<bool>();
+    return true;
+}
+
+std::string LevelValue() { return "Level_ID:" + std::to_string(DynamicData::Ins().LevelID()); }
+
+void MoveLocalY(engine::GameObject* object, float by, float seconds) {
+    if (!object) return;
+    engine::Tweens::LocalMoveY(object->transform(), by, seconds).SetRelative();
+}
+
+void JumpLocalY(engine::GameObject* object, float by) {
+    if (!object) return;
+    engine::Transform* transform = object->transform();
+    glm::vec3 position = transform->localPosition();
+    position.y += by;
+    transform->SetLocalPosition(position);
+}
+
+// Ends a bar's slide where it was going, so an early hide or a second show starts from the
+// resting place instead of half way.
+void FinishMoves(engine::GameObject* object) {
+    if (object) engine::Tweens::KillTweensOf(object->transform(), true);
+}
+
+}  // namespace
+
+TestGameMainUIView::~TestGameMainUIView() {
+    handle.Cancel();
+    appsFlyerHandle.Cancel();
+}
+
+void TestGameMainUIView::OnControlInit() {
+    m_gameArea = screens::ControlObject(*this, "GameArea");
+    m_timeSlider = screens::Control<engine::Slider>(*this, "TimeSlider");
+    m_levelIdText = screens::Control<engine::Text>(*this, "LevelIDText");
+    m_tipCountText = screens::Control<engine::Text>(*this, "TipCountText");
+    m_fingerCountText = screens::Control<engine::Text>(*this, "FingerCountText");
+    m_top = screens::ControlObject(*this, "Top");
+    m_buttom = screens::ControlObject(*this, "Buttom");
+    m_topMask = screens::ControlObject(*this, "TopMask");
+    m_buttomMask = screens::ControlObject(*this, "ButtomMask");
+    m_guideGroup = screens::ControlObject(*this, "GuideGroup");
+    DynamicData::Ins().destroyArea = screens::ControlObject(*this, "DestroyArea");
+
+    JumpLocalY(m_top.Get(), BAR_OFFSET);
+    JumpLocalY(m_topMask.Get(), BAR_OFFSET);
+    JumpLocalY(m_buttom.Get(), -BAR_OFFSET);
+    JumpLocalY(m_buttomMask.Get(), -BAR_OFFSET);
+}
+
+void TestGameMainUIView::OnRegControlEvent() {
+    BindButton("TipBtn", &TestGameMainUIView::OnTipBtn);
+    BindButton("GoldFingerBtn", &TestGameMainUIView::OnGoldFingerBtn);
+    BindButton("SettingBtn", &TestGameMainUIView::OnSettingBtn);
+    BindButton("GMBtn", &TestGameMainUIView::OnGMBtn);
+    RegisterEvents(true);
+    StartTimers();
+}
+
+void TestGameMainUIView::BindButton(const char* key, void (TestGameMainUIView::*press)()) {
+    if (auto* button = screens::Control<engine::Button>(*this, key))
+        button->onClick().AddListener([this, press] { (this->*press)(); });
+}
+
+void TestGameMainUIView::RegisterEvents(bool add) {
+    if (add == m_eventsRegistered) return;
+    m_eventsRegistered = add;
+    using Handler = void (TestGameMainUIView::*)(const Vudura::ObjectArray&);
+    const std::pair<const std::string*, Handler> table[] = {
+        {&MessageDef::CHANGE_TIME, &TestGameMainUIView::OnChangeTime},
+        {&MessageDef::ADD_TIME, &TestGameMainUIView::OnAddTime},
+        {&MessageDef::START_TIME_UPDATE, &TestGameMainUIView::OnStartTimeUpdate},
+        {&MessageDef::START_TIME_APPSFLYER, &TestGameMainUIView::OnStartTimeAppsFlyer},
+        {&MessageDef::SHOW_LEVELID, &TestGameMainUIView::OnShowLevelId},
+        {&MessageDef::UPDATE_PROP_NUM_DISPLAY, &TestGameMainUIView::OnUpdatePropNumDisplay},
+        {&MessageDef::CHANGE_TIP_COUNT, &TestGameMainUIView::OnChangeTipCount},
+        {&MessageDef::GOLDFINGER_MASK_UP, &TestGameMainUIView::OnGoldFingerMaskUp},
+    };
+    auto& bus = Vudura::EventMsgMgr::Ins();
+    for (const auto& [name, method] : table) {
+        if (add)
+            bus.RegisterEvent(*name, Vudura::EventFunc(this, method));
+        else
+            bus.RemoveEvent(*name, Vudura::EventFunc(this, method));
+    }
+}
+
+void TestGameMainUIView::StartTimers() {
+    // Owned by the root, so a timer of a removed screen is dropped instead of calling into it.
+    const engine::Object* owner = ViewRoot();
+    Vudura::TimerCountHelper::In(owner, TICK_SECONDS,
+                                 Vudura::TimerCountHelper::Named("OnTimeTick", [this] { OnTimeTick(); }), 0, &handle);
+    Vudura::TimerCountHelper::In(owner, ONLINE_MINUTE_SECONDS,
+                                 Vudura::TimerCountHelper::Named("OnOnlineMinute", [this] { OnOnlineMinute(); }), 0,
+                                 &appsFlyerHandle);
+}
+
+void TestGameMainUIView::OnRemove() {
+    handle.Cancel();
+    appsFlyerHandle.Cancel();
+    RegisterEvents(false);
+    UIView::OnRemove();
+}
+
+void TestGameMainUIView::OnShow(const Vudura::Body* body) {
+    UIView::OnShow(body);
+    FinishMoves(m_top.Get());
+    FinishMoves(m_buttom.Get());
+    MoveLocalY(m_top.Get(), -BAR_OFFSET, BAR_MOVE_SECONDS);
+    if (engine::GameObject* bottom = m_buttom.Get()) {
+        engine::Ref<engine::GameObject> guide = m_guideGroup;
+        engine::Tweens::LocalMoveY(bottom->transform(), BAR_OFFSET, BAR_MOVE_SECONDS)
+            .SetRelative()
+            .OnComplete([guide] {
+                if (engine::GameObject* group = guide.Get()) group->SetActive(LocalDataMgr::Ins().IsInGuider());
+            });
+    }
+}
+
+void TestGameMainUIView::OnHide(const Vudura::Body* body) {
+    FinishMoves(m_top.Get());
+    FinishMoves(m_buttom.Get());
+    JumpLocalY(m_top.Get(), BAR_OFFSET);
+    JumpLocalY(m_buttom.Get(), -BAR_OFFSET);
+    UIView::OnHide(body);
+}
+
+RayCastHitControl* TestGameMainUIView::SelectionControl() const {
+    engine::GameObject* area = m_gameArea.Get();
+    return area ? area->GetComponent<RayCastHitControl>() : nullptr;
+}
+
+void TestGameMainUIView::OnTimeTick() {
+    if (iCurTime <= IDLE_TIME) return;
+    iCurTime -= TICK_SECONDS;
+    const int allTime = DynamicData::Ins().allTime();
+    // A level without a time would divide by zero; its fraction reads as empty instead.
+    const float ratio = allTime > 0 ? iCurTime / float(allTime) : 0.0f;
+    DynamicData::Ins().fRatio = ratio;
+    if (engine::Slider* slider = m_timeSlider.Get()) slider->SetValueWithoutNotify(ratio);
+    if (iCurTime > -1.0f && iCurTime <= FAIL_TIME) OnTimeOut();
+}
+
+void TestGameMainUIView::OnTimeOut() {
+    Vudura::AnalyticsEventMgr::SendAnalyticsEvent("Level_Failed", LevelValue());
+    if (RayCastHitControl* control = SelectionControl()) control->DestroyAllBlocksInDestroyList();
+    Vudura::MusicMgr::Ins().PlayLoseOAndWin(AduioPathConstant::ADUIO_LOSE_PATH);
+    Vudura::VelmarFacade::Ins().SendNotification(Notes::SHOW_GAME_FAILED_VIEW);
+    handle.SetPaused(true);
+}
+
+void TestGameMainUIView::OnOnlineMinute() { Vudura::AnalyticsEventMgr::SendAnalyticsEvent("Online_Time_1_Minute_Add"); }
+
+bool TestGameMainUIView::PropsAllowed(int count) const {
+    const DynamicData& data = DynamicData::Ins();
+    return count != 0 && data.bIsStartGame && !data.bIsGoldFinger() && !data.bIsRearranging;
+}
+
+void TestGameMainUIView::OnTipBtn() {
+    RayCastHitControl* control = SelectionControl();
+    // With fewer than two blocks a shuffle moves nothing; keep the prop rather than spend it.
+    if (!PropsAllowed(iRearrangeCount) || !control || !control->CanRearrange()) return;
+    DynamicData::Ins().bIsRearranging = true;
+    control->EmptyPreCard();
+    Vudura::AnalyticsEventMgr::SendAnalyticsEvent("Prop_1_Rearrange", LevelValue());
+    iRearrangeCount -= 1;
+    ShowPropCounts();
+    LocalDataMgr::Ins().ChangeRearrangeNum(-1);
+    control->Rearrange3DBlocks();
+}
+
+void TestGameMainUIView::OnGoldFingerBtn() {
+    RayCastHitControl* control = SelectionControl();
+    if (!PropsAllowed(iFingerCount) || !control || !control->IsGoldFinger()) return;
+    control->ShakeCard3D();
+    Vudura::AnalyticsEventMgr::SendAnalyticsEvent("Prop_2_GoldFinger", LevelValue());
+    iFingerCount -= 1;
+    ShowPropCounts();
+    LocalDataMgr::Ins().ChangeGoldFingerNum(-1);
+    DynamicData::Ins().SetBIsGoldFinger(true);
+}
+
+void TestGameMainUIView::OnSettingBtn() {
+    if (DynamicData::Ins().bIsSetting) return;
+    if (RayCastHitControl* control = SelectionControl()) control->KillShakeAnim();
+    DynamicData::Ins().SetBIsGoldFinger(false);
+    Vudura::MusicMgr::Ins().PlayVoice(AduioPathConstant::ADUIO_BUTTON_PATH);
+    Vudura::VelmarFacade::Ins().SendNotification(Notes::SHOW_SETTING_VIEW);
+    Vudura::EventMsgMgr::Ins().SendEvent(MessageDef::START_TIME_UPDATE, {Vudura::Object(false)});
+}
+
+void TestGameMainUIView::OnGMBtn() {
+    Vudura::VelmarFacade::Ins().SendNotification(bIsOpenGmView ? Notes::SHOW_GM_VIEW : Notes::HIDE_GM_VIEW);
+    bIsOpenGmView = !bIsOpenGmView;
+}
+
+void TestGameMainUIView::OnChangeTime(const Vudura::ObjectArray& args) {
+    float seconds = 0.0f;
+    if (NumberArg(args, seconds)) iCurTime = seconds;
+}
+
+void TestGameMainUIView::OnAddTime(const Vudura::ObjectArray&) {
+    iCurTime += float(DynamicData::Ins().allTime()) * ADD_TIME_SHARE;
+}
+
+void TestGameMainUIView::OnStartTimeUpdate(const Vudura::ObjectArray& args) {
+    bool run = false;
+    if (BoolArg(args, run)) handle.SetPaused(!run);
+}
+
+void TestGameMainUIView::OnStartTimeAppsFlyer(const Vudura::ObjectArray& args) {
+    bool run = false;
+    if (BoolArg(args, run)) appsFlyerHandle.SetPaused(!run);
+}
+
+void TestGameMainUIView::OnShowLevelId(const Vudura::ObjectArray& args) {
+    float id = 0.0f;
+    if (NumberArg(args, id))
+        if (engine::Text* text = m_levelIdText.Get()) text->SetText(std::to_string(int(id)));
+    ReloadPropCounts();
+}
+
+void TestGameMainUIView::OnUpdatePropNumDisplay(const Vudura::ObjectArray&) { ReloadPropCounts(); }
+
+void TestGameMainUIView::OnChangeTipCount(const Vudura::ObjectArray& args) {
+    float count = 0.0f;
+    if (NumberArg(args, count)) iRearrangeCount = int(count);
+}
+
+void TestGameMainUIView::OnGoldFingerMaskUp(const Vudura::ObjectArray&) {
+    MoveLocalY(m_topMask.Get(), BAR_OFFSET, BAR_MOVE_SECONDS);
+    MoveLocalY(m_buttomMask.Get(), -BAR_OFFSET, BAR_MOVE_SECONDS);
+}
+
+void TestGameMainUIView::ReloadPropCounts() {
+    const PropNumRecordItem props = LocalDataMgr::Ins().GetPropNumRecordItem();
+    iRearrangeCount = props.iRearrangeNum;
+    iFingerCount = props.iEliminateNum;
+    ShowPropCounts();
+}
+
+void TestGameMainUIView::ShowPropCounts() {
+    if (engine::Text* text = m_tipCountText.Get()) text->SetText(std::to_string(iRearrangeCount));
+    if (engine::Text* text = m_fingerCountText.Get()) text->SetText(std::to_string(iFingerCount));
+}
+
+}  // namespace game

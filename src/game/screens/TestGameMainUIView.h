@@ -1,0 +1,101 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "framework/messaging/Object.h"
+#include "framework/timing/TimerCountHelperHandle.h"
+#include "framework/ui/UIView.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class RayCastHitControl;
+
+// The screen over the board while a level is played. It owns the level clock: the only place
+// the remaining time is counted down and where running out becomes a failure. It also shows the
+// level number, the time bar and the prop counts, and carries the prop, settings and debug
+// buttons. Built once; afterwards only shown and hidden, and its two timers live as long as it.
+class TestGameMainUIView final : public Vudura::UIView {
+public:
+    static constexpr const char* TEMPLATE = "Prefabs/TestGameMainView";
+    // How far the bars and their masks sit off screen, in local units.
+    static constexpr float BAR_OFFSET = 600.0f;
+    static constexpr float BAR_MOVE_SECONDS = 1.0f;
+    static constexpr float TICK_SECONDS = 0.1f;
+    static constexpr float ONLINE_MINUTE_SECONDS = 60.0f;
+    // The clock is idle at or below this (before the first time is set).
+    static constexpr float IDLE_TIME = -1.5f;
+    // The level is lost on the tick that leaves this much time or less.
+    static constexpr float FAIL_TIME = 0.5f;
+    // Share of the level's full time an eliminated pair gives back.
+    static constexpr float ADD_TIME_SHARE = 0.025f;
+
+    using UIView::UIView;
+    ~TestGameMainUIView() override;
+
+    void OnControlInit() override;
+    void OnRegControlEvent() override;
+    void OnShow(const Vudura::Body* body) override;
+    void OnHide(const Vudura::Body* body) override;
+    void OnRemove() override;
+
+    float iCurTime = IDLE_TIME;
+    int iRearrangeCount = 0;
+    int iFingerCount = 0;
+    bool bIsOpenGmView = true;
+
+    bool ClockPaused() const { return handle.Paused(); }
+    RayCastHitControl* SelectionControl() const;
+
+private:
+    void BindButton(const char* key, void (TestGameMainUIView::*press)());
+    void RegisterEvents(bool add);
+    void StartTimers();
+
+    void OnTimeTick();
+    void OnOnlineMinute();
+    void OnTimeOut();
+
+    void OnTipBtn();
+    void OnGoldFingerBtn();
+    void OnSettingBtn();
+    void OnGMBtn();
+
+    void OnChangeTime(const Vudura::ObjectArray& args);
+    void OnAddTime(const Vudura::ObjectArray& args);
+    void OnStartTimeUpdate(const Vudura::ObjectArray& args);
+    void OnStartTimeAppsFlyer(const Vudura::ObjectArray& args);
+    void OnShowLevelId(const Vudura::ObjectArray& args);
+    void OnUpdatePropNumDisplay(const Vudura::ObjectArray& args);
+    void OnChangeTipCount(const Vudura::ObjectArray& args);
+    void OnGoldFingerMaskUp(const Vudura::ObjectArray& args);
+
+    void ReloadPropCounts();
+    void ShowPropCounts();
+    // A prop button's shared conditions: some left, a game running, no prop in progress.
+    bool PropsAllowed(int count) const;
+
+    engine::Ref<engine::GameObject> m_gameArea;
+    engine::Ref<engine::Slider> m_timeSlider;
+    engine::Ref<engine::Text> m_levelIdText;
+    engine::Ref<engine::Text> m_tipCountText;
+    engine::Ref<engine::Text> m_fingerCountText;
+    engine::Ref<engine::GameObject> m_top;
+    engine::Ref<engine::GameObject> m_buttom;
+    engine::Ref<engine::GameObject> m_topMask;
+    engine::Ref<engine::GameObject> m_buttomMask;
+    engine::Ref<engine::GameObject> m_guideGroup;
+
+    Vudura::TimerCountHelper::Handle handle;
+    Vudura::TimerCountHelper::Handle appsFlyerHandle;
+    bool m_eventsRegistered = false;
+};
+
+}  // namespace game
