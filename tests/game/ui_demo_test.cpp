@@ -96,6 +96,8 @@ TEST_P(UiDemoTest, TheListAndTheSliderAnswerThePointer) {
     const engine::ScreenRect track = engine::RectTransform::Of(slider->gameObject())->GetScreenRect();
     Tap({track.x + track.width * 0.25f, track.y + track.height * 0.5f});
     EXPECT_NEAR(slider->value(), 0.25f, 0.03f);
+    const glm::vec2 handle = CentreOf("Main/Canvas3/UiDemoView/Panel/Slider/HandleArea/Handle");
+    EXPECT_NEAR(handle.x, track.x + track.width * 0.25f, track.width * 0.03f) << "the handle follows the value";
     auto* label = Object("Main/Canvas3/UiDemoView/Panel/SliderLabel")->GetComponent<engine::Text>();
     EXPECT_NE(label->text().find("25%"), std::string::npos) << label->text();
 }
