@@ -77,9 +77,12 @@ TEST_F(StartupTest, SceneBuildsTheLayersManagersAndRecord) {
     EXPECT_EQ(data.SRealmName2, "realm-b.example");
     EXPECT_EQ(data.CurrentEnvContext, Vudura::EnvContext::LOADING);
 
-    // The hall is asked for once, after the background; no screen of the start-up manager is up.
+    // The hall is asked for once, after the background, and is the only screen up of the eight
+    // the start-up manager registers.
     EXPECT_EQ(probe->heard, (std::vector<std::string>{"SHOW_BACKGROUND_VIEW", "SHOW_GAMEHALL_VIEW"}));
-    EXPECT_EQ(loadingMgr->UIMgrObj()->Count(), 0);
+    EXPECT_EQ(loadingMgr->UIMgrObj()->Count(), 8);
+    for (int id : {1017, 1055, 1059, 1060, 1061, 1062, 1063, 1064})
+        EXPECT_EQ(loadingMgr->UIMgrObj()->IsShow(id), id == 1017) << "screen " << id;
 
     engine::AudioSource* music = Vudura::AudioSourceMgrBehaviour::Ins()->BgmSource();
     ASSERT_NE(music, nullptr);

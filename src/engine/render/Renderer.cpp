@@ -106,9 +106,14 @@ void Renderer::DrawFrame() {
     m_gl->BeginFrame(width, height);
     const std::vector<Camera*> cameras = Camera::allCameras();
     if (cameras.empty()) {
-        // Nothing looks at the scene: show black rather than whatever the buffer held.
+        // Nothing looks at the scene (a menu with the 3D view hidden): show the background
+        // picture, or black, rather than whatever the buffer held.
         CameraPass pass;
         pass.viewport = {0, 0, width, height};
+        if (m_background) {
+            pass.background = m_background;
+            pass.backgroundTint = m_backgroundTint;
+        }
         m_queue.Build(RenderView{}, {}, {}, m_options);
         m_gl->DrawCamera(m_queue, pass, m_stats);
     }

@@ -9,6 +9,9 @@
 #include "framework/res/ResTagConstants.h"
 #include "framework/timing/SimpleRoutineMgr.h"
 #include "game/core/AduioPathConstant.h"
+#include "game/screens/HallViews.h"
+#include "game/screens/InGameViews.h"
+#include "game/screens/VictoryViews.h"
 #include "game/startup/LoadingModule.h"
 
 namespace game {
@@ -28,14 +31,18 @@ void LoadingUIMgrBehaviour::OnStart() {
 }
 
 void LoadingUIMgrBehaviour::InitUIViews() {
-    // The eight game screens (hall 1017, in-game 1055, debug 1059, settings 1060, level list
-    // 1061, victory 1062, failure 1063, reward 1064) register here under mLoadingRoot, hidden,
-    // once they exist.
+    // The eight game screens (hall 1017 and level list 1061, in-game 1055, debug 1059, settings
+    // 1060, victory 1062 and reward 1064, failure 1063) under mLoadingRoot, hidden until shown.
+    // The screens other than the hall register their mediators with their views.
+    RegisterHallUIViews(*this, mLoadingRoot());
+    RegisterTestGameMainViews(*this, mLoadingRoot());
+    RegisterGMViews(*this, mLoadingRoot());
+    RegisterSettingViews(*this, mLoadingRoot());
+    RegisterVictoryViews(*this, mLoadingRoot());
+    RegisterGameFailedViews(*this, mLoadingRoot());
 }
 
-void LoadingUIMgrBehaviour::RegMediators() {
-    // Their mediators, in the same order.
-}
+void LoadingUIMgrBehaviour::RegMediators() { RegisterHallMediators(*this); }
 
 void LoadingUIMgrBehaviour::InitFinish() {
     // Shows the hall before start-up returns; with no hall mediator yet, nothing answers.
