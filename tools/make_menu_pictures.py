@@ -15,38 +15,20 @@ Regenerate with:  python3 tools/make_menu_pictures.py
 
 import math
 import os
-import struct
-import zlib
+
+from make_ui_pictures import coverage, rounded_box
+from make_ui_pictures import write_png as write_ui_png
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Sprites")
 
 
 def write_png(path, width, height, pixels):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(pixels[y * width + x])
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as out:
-        out.write(png)
+    write_ui_png(path, width, height, pixels)
 
 
 def clamp(v):
     return max(0.0, min(1.0, v))
-
-
-def coverage(distance):
-    return clamp(0.5 - distance)
 
 
 def rgba(r, g, b, a):
@@ -56,12 +38,6 @@ def rgba(r, g, b, a):
 
 def render(width, height, shade):
     return [rgba(*shade(x + 0.5, y + 0.5)) for y in range(height) for x in range(width)]
-
-
-def rounded_box(px, py, half_w, half_h, radius):
-    dx = abs(px) - half_w + radius
-    dy = abs(py) - half_h + radius
-    return math.hypot(max(dx, 0.0), max(dy, 0.0)) + min(max(dx, dy), 0.0) - radius
 
 
 def star_points(cx, cy, outer, inner):
