@@ -38,7 +38,7 @@ protected:
         fs::create_directories(InstallDir() / "Config");
         fs::create_directories(InstallDir() / "Sound");
         fs::create_directories(fs::path(DataDir()) / "Config");
-        for (const char* folder : {"Scenes", "Prefabs", "Common", "Pictures", "Material"})
+        for (const char* folder : {"Scenes", "Prefabs", "Common", "Pictures", "Material", "Sprites", "BinConfigData"})
             fs::create_directory_symlink(fs::absolute(ASSETS / folder), InstallDir() / folder);
         const std::vector<char> tone = audiotest::ToneWav(1.0, 8000);
         std::ofstream(InstallDir() / "Sound/Bgm.wav", std::ios::binary).write(tone.data(), std::streamsize(tone.size()));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/progress/DataManager.h"
+
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
@@ -81,6 +83,7 @@ TEST_F(StartupTest, SceneBuildsTheLayersManagersAndRecord) {
     // the start-up manager registers.
     EXPECT_EQ(probe->heard, (std::vector<std::string>{"SHOW_BACKGROUND_VIEW", "SHOW_GAMEHALL_VIEW"}));
     EXPECT_EQ(loadingMgr->UIMgrObj()->Count(), 8);
+    EXPECT_NE(game::DataManager::Ins().p_chapter, nullptr) << "the chapter table is read before the screens need it";
     for (int id : {1017, 1055, 1059, 1060, 1061, 1062, 1063, 1064})
         EXPECT_EQ(loadingMgr->UIMgrObj()->IsShow(id), id == 1017) << "screen " << id;
 

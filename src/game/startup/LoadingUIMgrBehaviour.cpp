@@ -9,6 +9,7 @@
 #include "framework/res/ResTagConstants.h"
 #include "framework/timing/SimpleRoutineMgr.h"
 #include "game/core/AduioPathConstant.h"
+#include "game/progress/DataManager.h"
 #include "game/screens/HallViews.h"
 #include "game/screens/InGameViews.h"
 #include "game/screens/VictoryViews.h"
@@ -20,7 +21,8 @@ void LoadingUIMgrBehaviour::OnInit() {
     m_LoadingRoot = CreateLayoutObject(LAYOUT_NAME);
     Vudura::AppBaseDataVO::Ins().CurrentEnvContext = Vudura::EnvContext::LOADING;
     Vudura::SimpleRoutineMgr::Ins().SetBehaviour(this);
-    // The chapter table is loaded here once its reader exists.
+    // Before any screen asks for a level's row.
+    DataManager::Ins().LoadAll();
 }
 
 void LoadingUIMgrBehaviour::OnStart() {
