@@ -8,6 +8,8 @@
 #include "game/core/Card3D.h"
 #include "game/core/Card3DMgr.h"
 #include "game/core/RayCastHitControl.h"
+#include "game/core/Card3DGuide.h"
+#include "game/core/GuiderController.h"
 #include "game/startup/LoadingInitMgrBehaviour.h"
 #include "game/startup/LoadingUIMgrBehaviour.h"
 #include "game/screens/TreasureBox.h"
@@ -25,6 +27,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<LoadingInitMgrBehaviour>("LoadingInitMgrBehaviour");
     engine::ComponentRegistry::Register<LoadingUIMgrBehaviour>("LoadingUIMgrBehaviour");
     engine::ComponentRegistry::Register<TreasureBox>("TreasureBox");
+    engine::ComponentRegistry::Register<Card3DGuide>("Card3DGuide");
+    engine::ComponentRegistry::Register<GuiderController>("GuiderController");
 }
 
 }  // namespace game

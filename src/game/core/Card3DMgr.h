@@ -74,6 +74,8 @@ public:
     static int MaterialIndexFromCode(int code);
 
     int LevelID() const { return m_iLevelID; }
+    // The tutorial shows level 0 on a board of its own; no shape is looked up for it.
+    void SetLevelIDForGuide(int id) { m_iLevelID = id; }
     int TotalNumberOf3DBlocks() const { return m_TotalNumberOf3DBlocks; }
     const std::vector<Cell>& Shape() const { return m_iPos; }
     const std::vector<std::shared_ptr<engine::Material>>& MaterialList() const { return m_MaterialList; }

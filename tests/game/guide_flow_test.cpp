@@ -1,0 +1,159 @@
+// The guided first level on the shipped in-game screen, driven as a player drives it: the hall's
+// guided start, taps on the blocks, drags that turn the board and the finish button.
+
+#include "guide_fixture.h"
+
+namespace {
+
+using game::GuiderConstants;
+using guidetest::GuideTest;
+
+TEST_F(GuideTest, AFreshInstallPlaysTheSixStepsInOrderAndHandsOverToLevelOne) {
+    ASSERT_TRUE(game::LocalDataMgr::Ins().IsInGuider());
+    game::HallLevelStarter::StartGuidedFromHall();
+    engine.StepSeconds(game::HallLevelStarter::START_GUIDER_FROM_HALL_DELAY + 0.05f, DT);
+    ASSERT_TRUE(Guide()->InGuide());
+    EXPECT_EQ(Step(), 1);
+    EXPECT_EQ(Board()->List_AllCard.size(), 8u);
+    EXPECT_EQ(game::DynamicData::Ins().LevelID(), GuiderConstants::levelID);
+    EXPECT_EQ(Board()->LevelID(), GuiderConstants::levelID);
+    EXPECT_FLOAT_EQ(Area()->localScale().x, 50.0f);
+    // Until the delayed call the blocks keep the pool's flags.
+    EXPECT_EQ(Selectable().size(), 8u);
+    engine.StepSeconds(game::Card3DGuide::UPDATE_BLOCKS_DELAY + 0.1f, DT);
+    EXPECT_EQ(Selectable(), (std::vector<size_t>{0, 1}));
+    EXPECT_TRUE(Guider()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(GuideText(), GuiderConstants::GuideText1);
+    EXPECT_TRUE(Guider()->HandAnimating());
+    EXPECT_FALSE(FinishShown());
+
+    // Step 1: a drag does not turn the board; a block outside the pair cannot be picked.
+    const glm::quat before = Area()->localRotation();
+    DragUntilStepChanges({8.0f, 0.0f}, 30);
+    EXPECT_NEAR(std::abs(glm::dot(before, Area()->localRotation())), 1.0f, 1e-5f);
+    TapBlock(2);
+    EXPECT_EQ(Control()->FirstSelected(), nullptr);
+    TapBlock(0);
+    TapBlock(1);
+    EXPECT_EQ(Step(), 2);
+    EXPECT_EQ(Board()->List_AllCard.size(), 6u);
+    EXPECT_EQ(GuideText(), GuiderConstants::GuideText2);
+    EXPECT_TRUE(Guider()->longArrowRect()->gameObject()->activeSelf());
+    EXPECT_TRUE(Selectable().empty());
+
+    // Step 2: up and down does nothing; sideways completes the step and snaps the board.
+    const glm::quat atStep2 = Area()->localRotation();
+    EXPECT_EQ(DragUntilStepChanges({0.0f, 8.0f}, 40), 41);
+    EXPECT_NEAR(std::abs(glm::dot(atStep2, Area()->localRotation())), 1.0f, 1e-5f);
+    EXPECT_EQ(Step(), 2);
+    DragUntilStepChanges({8.0f, 0.0f}, 120);
+    ASSERT_EQ(Step(), 3);
+    ExpectEuler(Area()->localEulerAngles(), {-20.0f, 180.0f, 0.0f});
+    EXPECT_EQ(Selectable(), (std::vector<size_t>{5, 6}));
+    EXPECT_EQ(GuideText(), GuiderConstants::GuideText1);
+    EXPECT_FALSE(Guider()->longArrowRect()->gameObject()->activeSelf());
+
+    // Step 3, then the tilt of step 4: sideways does nothing, up and down completes it.
+    TapBlock(5);
+    TapBlock(6);
+    ASSERT_EQ(Step(), 4);
+    const glm::quat atStep4 = Area()->localRotation();
+    EXPECT_EQ(DragUntilStepChanges({8.0f, 0.0f}, 40), 41);
+    EXPECT_NEAR(std::abs(glm::dot(atStep4, Area()->localRotation())), 1.0f, 1e-5f);
+    DragUntilStepChanges({0.0f, 6.0f}, 120);
+    ASSERT_EQ(Step(), 5);
+    ExpectEuler(Area()->localEulerAngles(), {90.0f, 180.0f, 0.0f});
+    EXPECT_EQ(Selectable(), (std::vector<size_t>{2, 7}));
+
+    // Step 5's pair leaves blocks 3 and 4, neither selectable, and shows the finish button.
+    TapBlock(2);
+    TapBlock(7);
+    ASSERT_EQ(Step(), 6);
+    EXPECT_EQ(Board()->List_AllCard.size(), 2u);
+    EXPECT_TRUE(Selectable().empty());
+    EXPECT_TRUE(FinishShown());
+    EXPECT_EQ(GuideText(), GuiderConstants::GuideText3);
+    EXPECT_FALSE(Guider()->handRect()->gameObject()->activeSelf());
+    EXPECT_FALSE(Shown(hudtest::Ids::GAME_VICTORY_VIEW));
+
+    Tap(HUD + "GuiderView/Guider/GuideButtonSlot");
+    EXPECT_FALSE(game::LocalDataMgr::Ins().IsInGuider());
+    EXPECT_FALSE(game::PrefsHelper::GetBool(game::LocalDataMgr::IS_IN_GUIDER_KEY, true));
+    EXPECT_FALSE(Guide()->InGuide());
+    EXPECT_FALSE(Guider()->gameObject()->activeSelf());
+    EXPECT_EQ(game::DynamicData::Ins().LevelID(), 1);
+    const game::chapterItem* row = game::DataManager::Ins().GetChapterItemByID(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(game::DynamicData::Ins().allTime(), row->Time);
+    EXPECT_EQ(Board()->LevelID(), 1);
+    EXPECT_EQ(Board()->List_AllCard.size(), 4u);  // level 1 of the test levels
+    EXPECT_EQ(Analytics(), (std::vector<std::string>{"Guider Entered", "Guide Step 1 Completed",
+                                                      "Guide Step 2 Rotation Completed", "Guide Step 3 Completed",
+                                                      "Guide Step 4 Rotation Completed", "Guide Step 5 Completed",
+                                                      "Guider Step 6 Completed, all guide steps finished."}));
+}
+
+TEST_F(GuideTest, TapsOutsideTheStepsPairAreIgnoredAtEveryPairStep) {
+    StartFromHall();
+    // Blocks 3 and 4 never become selectable; nor do the later steps' pairs (2, 5).
+    for (size_t wrong : {2u, 3u, 4u, 5u}) {
+        TapBlock(wrong);
+        EXPECT_EQ(Control()->FirstSelected(), nullptr) << "block " << wrong;
+        EXPECT_EQ(Step(), 1);
+    }
+    // Taps during a turn step pick nothing either.
+    TapBlock(0);
+    TapBlock(1);
+    ASSERT_EQ(Step(), 2);
+    TapBlock(5);
+    EXPECT_EQ(Control()->FirstSelected(), nullptr);
+    EXPECT_EQ(Board()->List_AllCard.size(), 6u);
+}
+
+TEST_F(GuideTest, StartingAgainMidwayBeginsAtStepOne) {
+    StartFromHall();
+    TapBlock(0);
+    TapBlock(1);
+    ASSERT_EQ(Step(), 2);
+    game::HallLevelStarter::StartGuidedFromHall();
+    engine.StepSeconds(game::HallLevelStarter::START_GUIDER_FROM_HALL_DELAY + game::Card3DGuide::UPDATE_BLOCKS_DELAY + 0.2f, DT);
+    EXPECT_EQ(Step(), 1);
+    EXPECT_EQ(Board()->List_AllCard.size(), 8u);
+    EXPECT_EQ(Selectable(), (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(GuideText(), GuiderConstants::GuideText1);
+    ExpectEuler(Area()->localEulerAngles(), {-20.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(game::LocalDataMgr::Ins().IsInGuider());
+}
+
+TEST_F(GuideTest, ReplayFromTheLevelListRunsTheTutorialAgainAndKeepsTheFlagCleared) {
+    StartFromHall();
+    PlayToFinish();
+    Tap(HUD + "GuiderView/Guider/GuideButtonSlot");
+    ASSERT_FALSE(game::LocalDataMgr::Ins().IsInGuider());
+
+    game::HallLevelStarter::StartGuidedFromList();
+    engine.StepSeconds(game::HallLevelStarter::START_GUIDER_FROM_LIST_DELAY + game::Card3DGuide::UPDATE_BLOCKS_DELAY + 0.2f, DT);
+    ASSERT_TRUE(Guide()->InGuide());
+    EXPECT_EQ(Step(), 1);
+    EXPECT_TRUE(Guider()->gameObject()->activeSelf());
+    EXPECT_FALSE(FinishShown());
+    EXPECT_EQ(GuideText(), GuiderConstants::GuideText1);
+    EXPECT_EQ(Selectable(), (std::vector<size_t>{0, 1}));
+    PlayToFinish();
+    EXPECT_TRUE(FinishShown());
+    Tap(HUD + "GuiderView/Guider/GuideButtonSlot");
+    EXPECT_FALSE(game::LocalDataMgr::Ins().IsInGuider());
+    EXPECT_EQ(Board()->LevelID(), 1);
+}
+
+TEST_F(GuideTest, GuideTextIgnoresStepsOutsideOneToSix) {
+    StartFromHall();
+    game::GuiderController* guider = Guider();
+    for (int step : {0, 7}) {
+        guider->RefreshGuiderText(step);
+        EXPECT_EQ(GuideText(), GuiderConstants::GuideText1) << step;
+        EXPECT_FALSE(FinishShown()) << step;
+    }
+}
+
+}  // namespace
