@@ -80,6 +80,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.uiDemo = true;
         } else if (name == "--startup") {
             out.startup = true;
+        } else if (name == "--demo-board") {
+            out.demoBoard = true;
         } else if (name == "--level") {
             std::string text;
             if (!takeValue(text)) return false;
@@ -129,7 +131,8 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --window-size WxH  window size in screen points (default 540x960, portrait)\n"
            "  --fullscreen     start in full screen (F11 toggles)\n"
            "  --ui-demo        show the interface sample screen\n"
-           "  --startup        start as the game ships: the start-up scene brings up the hall\n"
+           "  --startup        start as the game ships (the default): the start-up scene brings up the hall\n"
+           "  --demo-board     show a box of picture cubes to turn and pick instead of the game\n"
            "  --level N        open straight into level N, the clock not running\n"
            "  --autoplay       play the --level to its end by itself, print how it went;\n"
            "                   exit status 0 only when it won\n"

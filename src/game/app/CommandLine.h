@@ -17,7 +17,8 @@ struct CommandLine {
     bool vsync = true;
     bool fullScreen = false;
     bool uiDemo = false;  // the interface sample screen instead of the demo board
-    bool startup = false;  // the start-up scene "Loading" instead of the demo board
+    bool startup = false;    // the start-up scene "Loading" (also what runs without other choices)
+    bool demoBoard = false;  // the demo board of picture cubes instead of the game
     // Straight into this level of the shape file, the clock not running, instead of the demo.
     std::optional<int> level;
     // Play the level to its end through the pointer, report how it went and exit.

@@ -161,11 +161,11 @@ int GameApp::Run() {
         if (m_options.autoplay) return RunAutoplay(engine, stage, windowed);
     } else if (m_options.uiDemo) {
         UiDemo::Build();
-    } else if (m_options.startup) {
-        if (!Startup::Run()) return 1;
-    } else {
-        // Until the game's screens exist, the window shows cubes to turn and pick.
+    } else if (m_options.demoBoard) {
         DemoBoard::Build();
+    } else {
+        // The game as it ships: the start-up scene brings up the hall.
+        if (!Startup::Run()) return 1;
     }
 
     if (!m_options.screenshot.empty()) return RunScreenshot(engine);
