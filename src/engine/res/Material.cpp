@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/io/FileSystem.h"
+#include "engine/res/JsonFile.h"
 #include "engine/res/PropertyReader.h"
 #include "engine/res/Resources.h"
 #include "engine/res/Texture.h"
@@ -19,18 +19,9 @@ std::shared_ptr<Material> Material::LoadFile(Resources& store, const std::string
                                              const std::filesystem::path& file) {
     using Json = nlohmann::ordered_json;
     const std::string context = "Material " + path;
-    std::optional<std::string> text = FileSystem::ReadText(file.string());
-    if (!text) {
-        Log::Warning(context + ": cannot read " + file.string());
-        return nullptr;
-    }
-    Json json;
-    try {
-        json = Json::parse(*text, nullptr, true, true);
-    } catch (const Json::exception& e) {
-        Log::Warning(context + ": " + file.string() + " is not valid JSON: " + e.what());
-        return nullptr;
-    }
+    std::optional<Json> read = JsonFile::Read(file, context);
+    if (!read) return nullptr;
+    Json& json = *read;
     if (!json.is_object()) {
         Log::Warning(context + ": should be a JSON block");
         return nullptr;

@@ -14,10 +14,10 @@
 #include "engine/ui/Text.h"
 #include "framework/mvc/VelmarFacade.h"
 #include "framework/timing/SimpleRoutineMgr.h"
-#include "framework/ui/ReferenceCollector.h"
 #include "framework/ui/UIViewIDConstants.h"
 #include "framework/ui/overlays/MaskMediator.h"
 #include "framework/ui/overlays/MaskUIView.h"
+#include "game/screens/ViewControls.h"
 
 namespace game {
 namespace {
@@ -31,18 +31,6 @@ engine::GameObject* Layer(const char* name, engine::GameObject* parent, int orde
     layer->AddComponent<engine::CanvasScaler>()->SetScreenMatchMode(engine::ScreenMatchMode::Expand);
     layer->AddComponent<engine::Canvas>()->SetSortingOrder(order);
     return layer;
-}
-
-Vudura::ReferenceCollector* References(const Vudura::UIView& view) {
-    return view.ViewRoot() ? view.ViewRoot()->GetComponent<Vudura::ReferenceCollector>() : nullptr;
-}
-
-template <class T>
-T* Control(const Vudura::ReferenceCollector* refs, const std::string& key) {
-    if (!refs) return nullptr;
-    if (auto* direct = refs->Get<T>(key)) return direct;
-    auto* object = refs->Get<engine::GameObject>(key);
-    return object ? object->GetComponent<T>() : nullptr;
 }
 
 // Routines (popup animations, delays) need a host object that lives as long as the screens.
@@ -85,10 +73,10 @@ void UiDemoMgrBehaviour::InitFinish() {
 }
 
 void UiDemoView::OnControlInit() {
-    const auto* refs = References(*this);
-    m_status = Control<engine::Text>(refs, "Status");
-    m_sliderValue = Control<engine::Text>(refs, "SliderValue");
-    if (auto* list = Control<engine::LoopScrollList>(refs, "List")) {
+    const auto* refs = ViewReferences(*this);
+    m_status = ViewControl<engine::Text>(refs, "Status");
+    m_sliderValue = ViewControl<engine::Text>(refs, "SliderValue");
+    if (auto* list = ViewControl<engine::LoopScrollList>(refs, "List")) {
         list->SetRenderItem([](int index, engine::GameObject* item) {
             if (auto* label = item->GetComponentInChildren<engine::Text>(true))
                 label->SetText("Level " + std::to_string(index + 1) + (index % 6 == 5 ? "  <color=#E0792A>★ box</color>" : ""));
@@ -98,19 +86,19 @@ void UiDemoView::OnControlInit() {
 }
 
 void UiDemoView::OnRegControlEvent() {
-    const auto* refs = References(*this);
-    if (auto* slider = Control<engine::Slider>(refs, "Slider")) {
+    const auto* refs = ViewReferences(*this);
+    if (auto* slider = ViewControl<engine::Slider>(refs, "Slider")) {
         slider->onValueChanged().AddListener([this](float value) {
             if (m_sliderValue) m_sliderValue->SetText("Music volume " + std::to_string(int(std::lround(value * 100))) + "%");
         });
     }
-    if (auto* input = Control<engine::InputField>(refs, "Input"))
+    if (auto* input = ViewControl<engine::InputField>(refs, "Input"))
         input->onEndEdit().AddListener([this](const std::string& name) { SetStatus("Hello, " + name + "!"); });
-    if (auto* dropdown = Control<engine::Dropdown>(refs, "Dropdown"))
+    if (auto* dropdown = ViewControl<engine::Dropdown>(refs, "Dropdown"))
         dropdown->onValueChanged().AddListener([this, dropdown](int value) {
             SetStatus("Difficulty: " + dropdown->options()[size_t(value)].text);
         });
-    if (auto* open = Control<engine::Button>(refs, "OpenPopup")) {
+    if (auto* open = ViewControl<engine::Button>(refs, "OpenPopup")) {
         if (auto* label = open->gameObject()->GetComponentInChildren<engine::Text>(true)) label->SetText("Open popup");
         open->onClick().AddListener([] { Vudura::VelmarFacade::Ins().SendNotification(UiDemo::SHOW_POPUP); });
     }
@@ -123,7 +111,7 @@ void UiDemoView::SetStatus(const std::string& text) {
 }
 
 void UiDemoPopupView::OnRegControlEvent() {
-    if (auto* close = Control<engine::Button>(References(*this), "Close")) {
+    if (auto* close = ViewControl<engine::Button>(ViewReferences(*this), "Close")) {
         if (auto* label = close->gameObject()->GetComponentInChildren<engine::Text>(true)) label->SetText("Close");
         close->onClick().AddListener([] { Vudura::VelmarFacade::Ins().SendNotification(UiDemo::HIDE_POPUP); });
     }

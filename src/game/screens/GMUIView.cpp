@@ -10,7 +10,7 @@
 #include "framework/messaging/MessageDef.h"
 #include "game/core/DynamicData.h"
 #include "game/progress/ExcelDataMgr.h"
-#include "game/screens/VictoryViewRefs.h"
+#include "game/screens/ViewControls.h"
 
 namespace game {
 namespace {

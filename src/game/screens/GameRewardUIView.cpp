@@ -9,7 +9,7 @@
 #include "framework/messaging/MessageDef.h"
 #include "framework/mvc/VelmarFacade.h"
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
-#include "game/screens/VictoryViewRefs.h"
+#include "game/screens/ViewControls.h"
 
 namespace game {
 namespace {

@@ -19,7 +19,7 @@
 #include "game/progress/ExcelDataMgr.h"
 #include "game/progress/LocalDataMgr.h"
 #include "game/screens/TreasureBox.h"
-#include "game/screens/VictoryViewRefs.h"
+#include "game/screens/ViewControls.h"
 
 namespace game {
 namespace {

@@ -1,0 +1,22 @@
+#include "engine/res/JsonFile.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
+
+namespace engine {
+
+std::optional<nlohmann::ordered_json> JsonFile::Read(const std::filesystem::path& file, const std::string& context) {
+    std::optional<std::string> text = FileSystem::ReadText(file.string());
+    if (!text) {
+        Log::Warning(context + ": cannot read " + file.string());
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::ordered_json::parse(*text, nullptr, true, true);
+    } catch (const nlohmann::ordered_json::exception& e) {
+        Log::Warning(context + ": " + file.string() + " is not valid JSON: " + e.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace engine

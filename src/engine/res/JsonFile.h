@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Reads a resource's JSON file, comments allowed, key order kept. Empty, with a warning that
+// starts with `context` and names the file, when it cannot be read or is not JSON.
+class JsonFile {
+public:
+    static std::optional<nlohmann::ordered_json> Read(const std::filesystem::path& file, const std::string& context);
+};
+
+}  // namespace engine
