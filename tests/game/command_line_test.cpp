@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game/app/CommandLine.h"
 
 using game::CommandLine;
@@ -69,7 +74,12 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
         {{"--level", "0"}, "option --level needs a level number (1 or more)"},
         {{"--level", "two"}, "option --level needs a level number"},
         {{"--level"}, "option --level needs a value"},
-        {{"--autoplay", "--headless"}, "option --autoplay needs --level N"},
+        {{"--levels", "1-6"}, "option --levels is for --autoplay"},
+        {{"--autoplay", "--levels", "6-1"}, "a range of levels"},
+        {{"--autoplay", "--levels", "0-3"}, "a range of levels"},
+        {{"--autoplay", "--levels", "1-"}, "a range of levels"},
+        {{"--autoplay", "--levels", "a-b"}, "a range of levels"},
+        {{"--autoplay", "--levels", "1-3", "--level", "2"}, "do not go together"},
     };
     for (const Case& c : cases) {
         CommandLine cl;
@@ -89,12 +99,25 @@ TEST(CommandLineTest, LevelAndAutoplay) {
     ASSERT_TRUE(CommandLine::Parse({"--level=3"}, windowed, error)) << error;
     EXPECT_EQ(windowed.level, 3);
     EXPECT_FALSE(windowed.autoplay);
+
+    const std::pair<std::vector<std::string>, std::optional<std::pair<int, int>>> ranges[] = {
+        {{"--autoplay"}, std::nullopt},
+        {{"--autoplay", "--levels", "2-5"}, std::make_pair(2, 5)},
+        {{"--autoplay", "--levels=4"}, std::make_pair(4, 4)},
+        {{"--autoplay", "--levels", "3-3"}, std::make_pair(3, 3)},
+    };
+    for (const auto& [args, expected] : ranges) {
+        CommandLine screens;
+        ASSERT_TRUE(CommandLine::Parse(args, screens, error)) << error;
+        EXPECT_EQ(screens.levels, expected) << args.back();
+        EXPECT_FALSE(screens.level);
+    }
 }
 
 TEST(CommandLineTest, HelpNamesEveryOption) {
     const std::string help = CommandLine::HelpText("cubepairs");
     for (const char* option : {"--data-dir", "--headless", "--frames", "--screenshot", "--window-size",
-                               "--fullscreen", "--ui-demo", "--startup", "--demo-board", "--level", "--autoplay", "--no-vsync", "--version",
+                               "--fullscreen", "--ui-demo", "--startup", "--demo-board", "--level", "--levels", "--autoplay", "--no-vsync", "--version",
                                "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }

@@ -19,6 +19,18 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
 }
 
+// "3-8", or "5" for one level; levels count from 1 and the range may not run backwards.
+bool ParseRange(const std::string& text, int& first, int& last) {
+    const size_t dash = text.find('-');
+    if (dash == std::string::npos) {
+        if (!ParseCount(text, first)) return false;
+        last = first;
+    } else if (!ParseCount(text.substr(0, dash), first) || !ParseCount(text.substr(dash + 1), last)) {
+        return false;
+    }
+    return first >= 1 && last >= first;
+}
+
 }  // namespace
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -91,6 +103,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 return false;
             }
             out.level = level;
+        } else if (name == "--levels") {
+            std::string text;
+            if (!takeValue(text)) return false;
+            int first = 0, last = 0;
+            if (!ParseRange(text, first, last)) {
+                error = "option --levels needs a range of levels such as 1-6, not \"" + text + "\"";
+                return false;
+            }
+            out.levels = std::make_pair(first, last);
         } else if (name == "--autoplay") {
             out.autoplay = true;
         } else if (name == "--fullscreen") {
@@ -107,8 +128,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             return false;
         }
     }
-    if (out.autoplay && !out.level) {
-        error = "option --autoplay needs --level N (the level to play)";
+    if (out.levels && !out.autoplay) {
+        error = "option --levels is for --autoplay (the levels it plays through the screens)";
+        return false;
+    }
+    if (out.levels && out.level) {
+        error = "options --level and --levels do not go together: --level opens one board, --levels plays the game";
         return false;
     }
     if (!out.screenshot.empty() && out.headless) {
@@ -134,8 +159,11 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --startup        start as the game ships (the default): the start-up scene brings up the hall\n"
            "  --demo-board     show a box of picture cubes to turn and pick instead of the game\n"
            "  --level N        open straight into level N, the clock not running\n"
-           "  --autoplay       play the --level to its end by itself, print how it went;\n"
-           "                   exit status 0 only when it won\n"
+           "  --autoplay       play by itself and print how each level went; exit status 0\n"
+           "                   only when every level was won. With --level N: that board\n"
+           "                   alone. Otherwise the game from the hall through its screens:\n"
+           "                   the tutorial on a fresh data folder, then the --levels\n"
+           "  --levels A-B     the levels --autoplay plays, in order (default: all of them)\n"
            "  --no-vsync       do not wait for the display (benchmarks)\n"
            "  --version        print the version and exit\n"
            "  -h, --help       print this help and exit\n";

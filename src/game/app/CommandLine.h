@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -21,8 +22,11 @@ struct CommandLine {
     bool demoBoard = false;  // the demo board of picture cubes instead of the game
     // Straight into this level of the shape file, the clock not running, instead of the demo.
     std::optional<int> level;
-    // Play the level to its end through the pointer, report how it went and exit.
+    // Play by itself, report how it went and exit: the --level's board alone, or else the game
+    // through its screens.
     bool autoplay = false;
+    // The levels the screen autoplay plays, first and last; none: every level of the shape file.
+    std::optional<std::pair<int, int>> levels;
     // Window size in screen points; 0 keeps the portrait default.
     int windowWidth = 0;
     int windowHeight = 0;

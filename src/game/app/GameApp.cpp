@@ -24,6 +24,7 @@
 #include "framework/res/LoadResourcesMgr.h"
 #include "game/GameComponents.h"
 #include "game/app/BoardAutoPlayer.h"
+#include "game/app/GameAutoPlayer.h"
 #include "game/core/BoardStage.h"
 #include "game/core/DataPathConstant.h"
 #include "game/core/DynamicData.h"
@@ -45,6 +46,15 @@ std::string AutoplayReport(int level, const BoardAutoPlayer::Result& result) {
     std::snprintf(seconds, sizeof seconds, "%.1f", result.seconds);
     return "level " + std::to_string(level) +
            (result.won ? std::string(": won in ") + seconds + " s" : ": stuck: " + result.reason);
+}
+
+std::string LevelReport(const GameAutoPlayer::LevelResult& result) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.0f", result.secondsLeft);
+    const std::string head = "level " + std::to_string(result.level);
+    if (!result.won) return head + ": lost, " + result.reason;
+    return head + ": won, " + std::to_string(result.stars) + (result.stars == 1 ? " star, " : " stars, ") + seconds +
+           " s left";
 }
 
 }  // namespace
@@ -140,6 +150,41 @@ int GameApp::RunAutoplay(engine::Engine& engine, const BoardStage& stage, bool w
     return exitCode;
 }
 
+int GameApp::RunScreenAutoplay(engine::Engine& engine, bool windowed) {
+    const int levelCount = static_cast<int>(DynamicData::Ins().ModelShapes().size());
+    const int first = m_options.levels ? m_options.levels->first : 1;
+    const int last = m_options.levels ? m_options.levels->second : levelCount;
+    if (last > levelCount) {
+        std::cout << "there are " << levelCount << " levels; cannot play up to level " << last << std::endl;
+        return 2;
+    }
+    auto* bot = engine::GameObject::Create("GameAutoPlayer")->AddComponent<GameAutoPlayer>();
+    int exitCode = 1;
+    bool tutorialReported = false;
+    bot->Play(
+        first, last,
+        [&](const GameAutoPlayer::LevelResult& result) {
+            if (bot->PlayedTutorial() && !tutorialReported) {
+                std::cout << "tutorial: done" << std::endl;
+                tutorialReported = true;
+            }
+            std::cout << LevelReport(result) << std::endl;
+        },
+        [&](bool allWon, const std::string& reason) {
+            if (!allWon) std::cout << "autoplay stopped: " << reason << std::endl;
+            exitCode = allWon ? 0 : 1;
+            if (windowed) engine.Quit(exitCode);
+        });
+    if (windowed) {
+        engine::Engine::InstallSignalHandlers();
+        engine.Run();
+        if (!bot->Finished()) std::cout << "autoplay stopped before the end" << std::endl;
+        return exitCode;
+    }
+    while (!bot->Finished() && !engine.QuitRequested()) engine.Step(FRAME_SECONDS);
+    return exitCode;
+}
+
 int GameApp::Run() {
     if (!PrepareDataDir()) return 1;
     engine::Log::Info(engine::Log::Green("Cube Pairs " CUBEPAIRS_VERSION " starting; data in " + engine::Paths::DataDir()));
@@ -166,6 +211,7 @@ int GameApp::Run() {
     } else {
         // The game as it ships: the start-up scene brings up the hall.
         if (!Startup::Run()) return 1;
+        if (m_options.autoplay) return RunScreenAutoplay(engine, windowed);
     }
 
     if (!m_options.screenshot.empty()) return RunScreenshot(engine);

@@ -31,6 +31,8 @@ private:
     BoardStage OpenLevel(int level);
     // Plays the open level to its end, prints the outcome; 0 only for a win.
     int RunAutoplay(engine::Engine& engine, const BoardStage& stage, bool windowed);
+    // Plays the game from the hall through its screens, printing a line per level.
+    int RunScreenAutoplay(engine::Engine& engine, bool windowed);
 
     CommandLine m_options;
 };

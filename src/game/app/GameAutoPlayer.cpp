@@ -1,0 +1,421 @@
+#include "game/app/GameAutoPlayer.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputInjector.h"
+#include "engine/render2d/ScreenRect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LoopScrollList.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/ui/UIMgr.h"
+#include "framework/ui/UIViewIDConstants.h"
+#include "game/app/BoardAutoPlayer.h"
+#include "game/core/Card3D.h"
+#include "game/core/Card3DGuide.h"
+#include "game/core/Card3DMgr.h"
+#include "game/core/DynamicData.h"
+#include "game/core/GuiderConstants.h"
+#include "game/core/GuiderController.h"
+#include "game/core/RayCastHitControl.h"
+#include "game/progress/LocalDataMgr.h"
+#include "game/screens/BarrierOptionItemView.h"
+#include "game/screens/ChapterOptionUIView.h"
+#include "game/screens/GameVictoryUIView.h"
+#include "game/screens/TestGameMainUIView.h"
+#include "game/screens/ViewControls.h"
+#include "game/startup/LoadingUIMgrBehaviour.h"
+
+namespace game {
+namespace {
+
+using Ids = Vudura::UIViewIDConstants;
+
+// Sub-routines are started into a named handle and awaited as such: g++ 12 destroys a temporary
+// of a co_await expression twice when it owns resources (the captures of these lambdas do).
+
+// A wait that also ends when `seconds` of unscaled time have passed; the caller checks the
+// condition again to tell the two apart.
+engine::WaitUntil Within(float seconds, std::function<bool()> condition) {
+    const float deadline = engine::Time::unscaledTime() + seconds;
+    return engine::WaitUntil{[condition = std::move(condition), deadline] {
+        return condition() || engine::Time::unscaledTime() > deadline;
+    }};
+}
+
+bool IsAncestorOrSelf(const engine::GameObject* ancestor, const engine::GameObject* object) {
+    for (const engine::Transform* t = object ? object->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject() == ancestor) return true;
+    return false;
+}
+
+// Screen points scale with the window: the drags below were tuned on a 540-pixel-wide one.
+float PixelScale() { return engine::Screen::width() > 0 ? float(engine::Screen::width()) / 540.0f : 1.0f; }
+
+// The level list's items whose middle is inside the list's view (locked ones included: their
+// lock covers the button).
+void CollectItems(const engine::Transform* at, const engine::ScreenRect& view, std::vector<BarrierOptionItemView*>& out) {
+    if (!at || !at->gameObject()->activeInHierarchy()) return;
+    if (auto* item = at->gameObject()->GetComponent<BarrierOptionItemView>()) {
+        const auto* rect = item->gameObject()->GetComponent<engine::RectTransform>();
+        if (rect && view.Contains(rect->GetScreenRect().Centre())) out.push_back(item);
+        return;
+    }
+    for (int i = 0; i < at->childCount(); ++i) CollectItems(at->GetChild(i), view, out);
+}
+
+}  // namespace
+
+void GameAutoPlayer::Play(int firstLevel, int lastLevel, LevelHandler onLevel, FinishHandler onFinished) {
+    m_firstLevel = firstLevel;
+    m_lastLevel = lastLevel;
+    m_onLevel = std::move(onLevel);
+    m_onFinished = std::move(onFinished);
+    m_finished = false;
+    m_failure.clear();
+    m_results.clear();
+    StartRoutine(Run(), "GameAutoPlayer");
+}
+
+std::optional<glm::vec2> GameAutoPlayer::TapPointOf(const engine::GameObject* object) {
+    if (!object || !object->activeInHierarchy()) return std::nullopt;
+    const auto* rect = object->GetComponent<engine::RectTransform>();
+    if (!rect) return std::nullopt;
+    const glm::vec2 centre = rect->GetScreenRect().Centre();
+    if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= float(engine::Screen::width()) ||
+        centre.y >= float(engine::Screen::height()))
+        return std::nullopt;
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!events) return std::nullopt;
+    const engine::UiRaycastResult hit = events->Raycast(centre);
+    if (!IsAncestorOrSelf(object, hit.gameObject)) return std::nullopt;
+    return centre;
+}
+
+void GameAutoPlayer::Fail(std::string reason) {
+    if (m_failure.empty()) m_failure = std::move(reason);
+}
+
+Vudura::UIMgr* GameAutoPlayer::Screens() const {
+    engine::GameObject* init = engine::GameObject::Find("LoadingInit");
+    auto* manager = init ? init->GetComponent<LoadingUIMgrBehaviour>() : nullptr;
+    return manager ? manager->UIMgrObj() : nullptr;
+}
+
+bool GameAutoPlayer::Shown(int viewId) const {
+    Vudura::UIMgr* screens = Screens();
+    return screens && screens->IsShow(viewId);
+}
+
+engine::GameObject* GameAutoPlayer::ViewRoot(int viewId) const {
+    Vudura::UIMgr* screens = Screens();
+    std::shared_ptr<Vudura::UIView> view = screens ? screens->GetUIView(viewId) : nullptr;
+    return view ? view->ViewRoot() : nullptr;
+}
+
+TestGameMainUIView* GameAutoPlayer::Hud() const {
+    Vudura::UIMgr* screens = Screens();
+    return dynamic_cast<TestGameMainUIView*>(screens ? screens->GetUIView(Ids::TEST_GAME_MAIN_VIEW).get() : nullptr);
+}
+
+engine::GameObject* GameAutoPlayer::ViewControl(int viewId, const std::string& key) const {
+    Vudura::UIMgr* screens = Screens();
+    std::shared_ptr<Vudura::UIView> view = screens ? screens->GetUIView(viewId) : nullptr;
+    return view ? game::ViewControl<engine::GameObject>(ViewReferences(*view), key) : nullptr;
+}
+
+engine::Routine GameAutoPlayer::Tap(std::function<engine::GameObject*()> object, std::function<bool()> answered,
+                                    std::string what) {
+    constexpr int ATTEMPTS = 3;
+    for (int attempt = 0; attempt < ATTEMPTS && !answered(); ++attempt) {
+        // Ready: on top at its centre, interactable, and still for a few frames (screens slide and
+        // pop in; a tap on a moving button can land beside it).
+        std::optional<glm::vec2> last;
+        int stillFrames = 0;
+        engine::WaitUntil ready = Within(SCREEN_TIMEOUT, [&] {
+            engine::GameObject* target = object();
+            const auto* button = target ? target->GetComponent<engine::Button>() : nullptr;
+            const std::optional<glm::vec2> at = TapPointOf(target);
+            if (!at || (button && !button->IsInteractable())) {
+                last.reset();
+                stillFrames = 0;
+                return false;
+            }
+            stillFrames = last && glm::distance(*last, *at) < 0.5f ? stillFrames + 1 : 0;
+            last = at;
+            return stillFrames >= 5;
+        });
+        co_await ready;
+        if (!last || stillFrames < 5) {
+            Fail("cannot tap " + what);
+            co_return;
+        }
+        engine::InputInjector::Tap(*last);
+        engine::WaitUntil done = Within(SCREEN_TIMEOUT, answered);
+        co_await done;
+    }
+    if (!answered()) Fail(what + " did nothing");
+}
+
+engine::Routine GameAutoPlayer::Drag(glm::vec2 step, std::function<bool()> answered, std::string what) {
+    const glm::vec2 from(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.45f);
+    step *= PixelScale();
+    constexpr int MOVES = 120;
+    for (int attempt = 0; attempt < 3 && !answered(); ++attempt) {
+        engine::InputInjector::PointerDown(from);
+        co_await engine::NextFrame{};
+        int i = 1;
+        for (; i <= MOVES && !answered(); ++i) {
+            engine::InputInjector::PointerMove(from + step * float(i));
+            co_await engine::NextFrame{};
+        }
+        engine::InputInjector::PointerUp(from + step * float(i));
+        engine::WaitUntil settled = Within(1.0f, answered);
+        co_await settled;
+    }
+    if (!answered()) Fail(what + " did not turn the board far enough");
+}
+
+engine::Routine GameAutoPlayer::Run() {
+    engine::RoutineHandle sub;
+    engine::WaitUntil hall = Within(SCREEN_TIMEOUT, [this] { return Shown(Ids::GAME_HALL_VIEW); });
+    co_await hall;
+    if (!Shown(Ids::GAME_HALL_VIEW)) Fail("the hall never showed");
+
+    bool inLevel = false;
+    if (!Failed() && LocalDataMgr::Ins().IsInGuider()) {
+        sub = StartRoutine(PlayTutorial());
+        co_await sub;
+        // The tutorial ends in level 1 with its clock running.
+        inLevel = !Failed();
+    }
+
+    auto victoryControl = [this](const char* key) {
+        return [this, key] { return ViewControl(Ids::GAME_VICTORY_VIEW, key); };
+    };
+    for (int level = m_firstLevel; level <= m_lastLevel && !Failed(); ++level) {
+        if (inLevel && DynamicData::Ins().LevelID() != level) {
+            sub = StartRoutine(BackToHall());
+            co_await sub;
+            inLevel = false;
+        }
+        if (!inLevel && !Failed()) {
+            sub = StartRoutine(OpenLevelFromHall(level));
+            co_await sub;
+        }
+        if (Failed()) break;
+        sub = StartRoutine(PlayBoard(level));
+        co_await sub;
+        if (Failed()) break;
+
+        if (level < m_lastLevel) {
+            // The victory screen's own way on: it starts the next level.
+            sub = StartRoutine(Tap(victoryControl("NextLevellBtn"), [this] { return !Shown(Ids::GAME_VICTORY_VIEW); },
+                                   "the victory screen's next level"));
+            co_await sub;
+            inLevel = true;
+        } else {
+            sub = StartRoutine(Tap(victoryControl("MenuBtn"), [this] { return Shown(Ids::GAME_HALL_VIEW); },
+                                   "the victory screen's menu button"));
+            co_await sub;
+        }
+    }
+
+    m_finished = true;
+    if (m_onFinished) m_onFinished(!Failed(), m_failure);
+}
+
+engine::Routine GameAutoPlayer::PlayTutorial() {
+    engine::RoutineHandle sub;
+    auto guide = [this]() -> Card3DGuide* {
+        engine::GameObject* root = ViewRoot(Ids::TEST_GAME_MAIN_VIEW);
+        return root ? root->GetComponentInChildren<Card3DGuide>(true) : nullptr;
+    };
+    auto step = [] { return DynamicData::Ins().GuideStepIndex; };
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::GAME_HALL_VIEW, "startGameBtn"); },
+                           [guide] { return guide() && guide()->InGuide(); }, "the hall's start button"));
+    co_await sub;
+    if (Failed()) co_return;
+    m_playedTutorial = true;
+    const float deadline = engine::Time::unscaledTime() + TUTORIAL_TIMEOUT;
+
+    while (!Failed() && step() != GuiderConstants::FINISH_STEP) {
+        if (engine::Time::unscaledTime() > deadline) {
+            Fail("the tutorial did not end");
+            co_return;
+        }
+        const int at = step();
+        if (at == GuiderConstants::SIDEWAYS_STEP || at == GuiderConstants::TILT_STEP) {
+            const glm::vec2 drag = at == GuiderConstants::SIDEWAYS_STEP ? glm::vec2(8.0f, 0.0f) : glm::vec2(0.0f, 6.0f);
+            sub = StartRoutine(Drag(drag, [step, at] { return step() != at; }, "tutorial step " + std::to_string(at)));
+            co_await sub;
+            continue;
+        }
+        // A pair step: the guide lets only its pair be picked; tap each one a ray reaches that is
+        // not picked already.
+        Card3DMgr* board = guide() ? guide()->Board() : nullptr;
+        RayCastHitControl* selection = Hud() ? Hud()->SelectionControl() : nullptr;
+        engine::GameObject* picked = selection ? selection->FirstSelected() : nullptr;
+        const Card3D* selected = picked ? picked->GetComponentInParent<Card3D>() : nullptr;
+        std::optional<glm::vec2> point;
+        if (board)
+            for (const auto& entry : board->List_AllCard) {
+                Card3D* card = board->CardOf(entry.Get());
+                if (!card || !card->IfCanSelect || card == selected) continue;
+                if ((point = BoardAutoPlayer::PickPoint(*card))) break;
+            }
+        if (!point) {
+            co_await engine::NextFrame{};
+            continue;
+        }
+        engine::InputInjector::Tap(*point);
+        for (int i = 0; i < 6; ++i) co_await engine::NextFrame{};
+    }
+    if (Failed()) co_return;
+    sub = StartRoutine(Tap([guide] { return guide() && guide()->Guider() ? guide()->Guider()->guideButtonObj() : nullptr; },
+                           [guide] { return !guide() || !guide()->InGuide(); }, "the tutorial's finish button"));
+    co_await sub;
+}
+
+engine::Routine GameAutoPlayer::OpenLevelFromHall(int level) {
+    engine::RoutineHandle sub;
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::GAME_HALL_VIEW, "startGameBtn"); },
+                           [this] { return Shown(Ids::GAME_CHAPTER_OPTION); }, "the hall's start button"));
+    co_await sub;
+    if (Failed()) co_return;
+
+    auto list = [this]() -> engine::LoopScrollList* {
+        engine::GameObject* root = ViewRoot(Ids::GAME_CHAPTER_OPTION);
+        return root ? root->GetComponentInChildren<engine::LoopScrollList>(false) : nullptr;
+    };
+    auto items = [list] {
+        std::vector<BarrierOptionItemView*> shown;
+        engine::LoopScrollList* scroller = list();
+        auto* view = scroller ? scroller->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+        if (view) CollectItems(scroller->transform(), view->GetScreenRect(), shown);
+        return shown;
+    };
+    auto itemFor = [items, level]() -> BarrierOptionItemView* {
+        for (BarrierOptionItemView* item : items())
+            if (item->LevelId() == level) return item;
+        return nullptr;
+    };
+
+    // Scroll the list as a finger would until the level's item is in view.
+    for (int drags = 0; drags < 60 && !itemFor(); ++drags) {
+        const std::vector<BarrierOptionItemView*> shown = items();
+        engine::LoopScrollList* scroller = list();
+        auto* rect = scroller ? scroller->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+        if (shown.empty() || !rect) {
+            co_await engine::NextFrame{};
+            continue;
+        }
+        int highest = INT_MIN;
+        for (BarrierOptionItemView* item : shown) highest = std::max(highest, item->LevelId());
+        const glm::vec2 centre = rect->GetScreenRect().Centre();
+        // Later levels lie further down the list: a finger moving up brings them in.
+        const float direction = level > highest ? 1.0f : -1.0f;
+        const float reach = 120.0f * PixelScale();
+        engine::InputInjector::PointerDown(centre - glm::vec2(0.0f, reach * direction));
+        co_await engine::NextFrame{};
+        for (int i = 1; i <= 10; ++i) {
+            engine::InputInjector::PointerMove(centre + glm::vec2(0.0f, reach * direction * (i / 5.0f - 1.0f)));
+            co_await engine::NextFrame{};
+        }
+        engine::InputInjector::PointerUp(centre + glm::vec2(0.0f, reach * direction));
+        for (int i = 0; i < 45; ++i) co_await engine::NextFrame{};
+    }
+    BarrierOptionItemView* item = itemFor();
+    if (!item) {
+        Fail("level " + std::to_string(level) + " is not in the level list");
+        co_return;
+    }
+    if (item->State() == LocalDataMgr::STATE_NOT_PASSED) {
+        Fail("level " + std::to_string(level) + " is locked: win the levels before it first");
+        co_return;
+    }
+    engine::Ref<BarrierOptionItemView> chosen(item);
+    sub = StartRoutine(Tap([chosen] { return chosen.Get() ? chosen.Get()->eventImg : nullptr; },
+                           [this] { return !Shown(Ids::GAME_CHAPTER_OPTION); },
+                           "level " + std::to_string(level) + " in the level list"));
+    co_await sub;
+}
+
+engine::Routine GameAutoPlayer::BackToHall() {
+    engine::RoutineHandle sub;
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::TEST_GAME_MAIN_VIEW, "SettingBtn"); },
+                           [this] { return Shown(Ids::SETTING_VIEW); }, "the settings button"));
+    co_await sub;
+    if (Failed()) co_return;
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::SETTING_VIEW, "MenuBtn"); },
+                           [this] { return Shown(Ids::GAME_HALL_VIEW); }, "the settings' back-to-hall button"));
+    co_await sub;
+}
+
+engine::Routine GameAutoPlayer::PlayBoard(int level) {
+    LevelResult result;
+    result.level = level;
+    TestGameMainUIView* hud = Hud();
+    RayCastHitControl* control = hud ? hud->SelectionControl() : nullptr;
+    Card3DMgr* board = control ? control->GetComponent<Card3DMgr>() : nullptr;
+    if (!board && hud && hud->ViewRoot()) board = hud->ViewRoot()->GetComponentInChildren<Card3DMgr>(true);
+    if (!control || !board) {
+        Fail("the in-game screen has no board");
+        co_return;
+    }
+    // The level starts once its blocks are laid out and its clock runs.
+    engine::WaitUntil started = Within(SCREEN_TIMEOUT, [&] {
+        return Shown(Ids::TEST_GAME_MAIN_VIEW) && DynamicData::Ins().LevelID() == level && !board->List_AllCard.empty() &&
+               !hud->ClockPaused();
+    });
+    co_await started;
+    if (board->List_AllCard.empty() || hud->ClockPaused()) {
+        Fail("level " + std::to_string(level) + " did not start");
+        co_return;
+    }
+
+    auto* bot = gameObject()->AddComponent<BoardAutoPlayer>();
+    m_boardBot = bot;
+    bot->Play(control, board, nullptr);
+    engine::WaitUntil over = engine::WaitUntil{[this] {
+        return Shown(Ids::GAME_VICTORY_VIEW) || Shown(Ids::GAME_FAILED_VIEW) ||
+               (m_boardBot.Get() && m_boardBot.Get()->Finished() && !m_boardBot.Get()->result()->won);
+    }};
+    co_await over;
+    if (BoardAutoPlayer* finished = m_boardBot.Get()) {
+        if (finished->Finished() && !finished->result()->won) result.reason = "stuck: " + finished->result()->reason;
+        engine::Destroy(finished);
+    }
+    if (Shown(Ids::GAME_FAILED_VIEW)) result.reason = "time ran out";
+    result.secondsLeft = std::max(0.0f, hud->iCurTime);
+
+    if (result.reason.empty()) {
+        // The stars are counted when the screen opens; wait for its buttons, which stay locked
+        // while stars and boxes animate.
+        engine::WaitUntil settled = Within(SCREEN_TIMEOUT, [this] {
+            engine::GameObject* menu = ViewControl(Ids::GAME_VICTORY_VIEW, "MenuBtn");
+            auto* button = menu ? menu->GetComponent<engine::Button>() : nullptr;
+            return button && button->IsInteractable() && TapPointOf(menu);
+        });
+        co_await settled;
+        Vudura::UIMgr* screens = Screens();
+        auto victory = std::dynamic_pointer_cast<GameVictoryUIView>(screens ? screens->GetUIView(Ids::GAME_VICTORY_VIEW)
+                                                                             : nullptr);
+        result.won = true;
+        result.stars = victory ? victory->iStarNum : 0;
+    }
+    m_results.push_back(result);
+    if (m_onLevel) m_onLevel(result);
+    if (!result.won) Fail("level " + std::to_string(level) + ": " + result.reason);
+}
+
+}  // namespace game

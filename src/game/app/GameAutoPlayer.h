@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
+
+namespace Vudura {
+class UIMgr;
+}  // namespace Vudura
+
+namespace game {
+
+class BoardAutoPlayer;
+class TestGameMainUIView;
+
+// Plays the shipped game from the hall the way a player would: it taps the real buttons of the
+// real screens (start, the level list, the tutorial's blocks and turns, the victory screen's
+// next level) and hands each level's board to BoardAutoPlayer. Nothing is called behind the
+// screens' backs, so a button that stops working stops the bot too, with the reason.
+class GameAutoPlayer final : public engine::Component {
+public:
+    struct LevelResult {
+        int level = 0;
+        bool won = false;
+        int stars = 0;
+        float secondsLeft = 0.0f;  // on the level clock when the last pair went
+        std::string reason;        // why it was not won
+    };
+    using LevelHandler = std::function<void(const LevelResult&)>;
+    // All levels won; otherwise `reason` says where it stopped.
+    using FinishHandler = std::function<void(bool allWon, const std::string& reason)>;
+
+    // How long a screen may take to answer a tap before the bot gives up on it.
+    static constexpr float SCREEN_TIMEOUT = 8.0f;
+    // How long the tutorial may take in all.
+    static constexpr float TUTORIAL_TIMEOUT = 120.0f;
+
+    // Starts from the hall as the start-up scene shows it; levels first..last in order.
+    void Play(int firstLevel, int lastLevel, LevelHandler onLevel, FinishHandler onFinished);
+
+    bool Finished() const { return m_finished; }
+    bool PlayedTutorial() const { return m_playedTutorial; }
+    const std::vector<LevelResult>& Results() const { return m_results; }
+
+    // Where a tap lands on `object`: the centre of its rectangle, when the interface's top-most
+    // graphic there is the object or one of its children. None while something covers it, it is
+    // inactive, or it is off screen.
+    static std::optional<glm::vec2> TapPointOf(const engine::GameObject* object);
+
+    std::string TypeName() const override { return "GameAutoPlayer"; }
+
+private:
+    engine::Routine Run();
+    engine::Routine PlayTutorial();
+    engine::Routine OpenLevelFromHall(int level);
+    engine::Routine BackToHall();
+    engine::Routine PlayBoard(int level);
+    // Taps `object` once it can be tapped and has stopped moving, until `answered` holds.
+    engine::Routine Tap(std::function<engine::GameObject*()> object, std::function<bool()> answered, std::string what);
+    // Drags across the board in steps of `step` pixels a frame until `answered` holds.
+    engine::Routine Drag(glm::vec2 step, std::function<bool()> answered, std::string what);
+
+    void Fail(std::string reason);
+    bool Failed() const { return !m_failure.empty(); }
+    Vudura::UIMgr* Screens() const;
+    bool Shown(int viewId) const;
+    engine::GameObject* ViewRoot(int viewId) const;
+    engine::GameObject* ViewControl(int viewId, const std::string& key) const;
+    TestGameMainUIView* Hud() const;
+
+    int m_firstLevel = 1;
+    int m_lastLevel = 1;
+    LevelHandler m_onLevel;
+    FinishHandler m_onFinished;
+    bool m_finished = false;
+    bool m_playedTutorial = false;
+    std::string m_failure;
+    std::vector<LevelResult> m_results;
+    engine::Ref<BoardAutoPlayer> m_boardBot;
+};
+
+}  // namespace game
