@@ -114,6 +114,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.levels = std::make_pair(first, last);
         } else if (name == "--autoplay") {
             out.autoplay = true;
+        } else if (name == "--quit-at-hall") {
+            out.quitAtHall = true;
         } else if (name == "--fullscreen") {
             out.fullScreen = true;
         } else if (name == "--window-size") {
@@ -165,6 +167,8 @@ std::string CommandLine::HelpText(const std::string& program) {
            "                   the tutorial on a fresh data folder, then the --levels\n"
            "  --levels A-B     the levels --autoplay plays, in order (default: all of them)\n"
            "  --no-vsync       do not wait for the display (benchmarks)\n"
+           "  --quit-at-hall   stop at the first frame that shows the hall, print the start-up\n"
+           "                   time (benchmarks)\n"
            "  --version        print the version and exit\n"
            "  -h, --help       print this help and exit\n";
 }

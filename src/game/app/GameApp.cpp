@@ -1,6 +1,8 @@
 #include "game/app/GameApp.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -30,7 +32,10 @@
 #include "game/core/DynamicData.h"
 #include "game/demo/DemoBoard.h"
 #include "game/demo/UiDemo.h"
+#include "game/startup/LoadingUIMgrBehaviour.h"
 #include "game/startup/Startup.h"
+#include "framework/ui/UIMgr.h"
+#include "framework/ui/UIViewIDConstants.h"
 
 namespace game {
 namespace {
@@ -59,7 +64,7 @@ std::string LevelReport(const GameAutoPlayer::LevelResult& result) {
 
 }  // namespace
 
-GameApp::GameApp(CommandLine options) : m_options(std::move(options)) {}
+GameApp::GameApp(CommandLine options) : m_options(std::move(options)), m_started(std::chrono::steady_clock::now()) {}
 
 bool GameApp::PrepareDataDir() {
     std::string dir = m_options.dataDir.empty() ? engine::Paths::DefaultDataDir("cubepairs") : m_options.dataDir;
@@ -185,6 +190,38 @@ int GameApp::RunScreenAutoplay(engine::Engine& engine, bool windowed) {
     return exitCode;
 }
 
+int GameApp::RunToHall(engine::Engine& engine) {
+    constexpr int MAX_FRAMES = 600;
+    auto hallShown = [] {
+        engine::GameObject* init = engine::GameObject::Find("LoadingInit");
+        auto* manager = init ? init->GetComponent<LoadingUIMgrBehaviour>() : nullptr;
+        return manager && manager->UIMgrObj() && manager->UIMgrObj()->IsShow(Vudura::UIViewIDConstants::GAME_HALL_VIEW);
+    };
+    int frames = 0;
+    while (!hallShown() && frames < MAX_FRAMES && !engine.QuitRequested()) {
+        engine.Step(FRAME_SECONDS);
+        ++frames;
+    }
+    if (!hallShown()) {
+        std::cout << "the hall did not show within " << MAX_FRAMES << " frames" << std::endl;
+        return 1;
+    }
+    engine.Step(FRAME_SECONDS);
+    const auto elapsed = std::chrono::steady_clock::now() - m_started;
+    std::cout << "hall drawn after " << std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() / 1000.0
+              << " ms (" << frames + 1 << " frames)";
+    // A launcher that notes the wall clock just before it starts the process (the start-up
+    // benchmark does) gets the time including loading the program and its libraries.
+    if (const char* launched = std::getenv("CUBEPAIRS_LAUNCH_NS")) {
+        const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+        std::cout << ", " << (now - std::atoll(launched)) / 1000 / 1000.0 << " ms after launch";
+    }
+    std::cout << std::endl;
+    return 0;
+}
+
 int GameApp::Run() {
     if (!PrepareDataDir()) return 1;
     engine::Log::Info(engine::Log::Green("Cube Pairs " CUBEPAIRS_VERSION " starting; data in " + engine::Paths::DataDir()));
@@ -212,6 +249,7 @@ int GameApp::Run() {
         // The game as it ships: the start-up scene brings up the hall.
         if (!Startup::Run()) return 1;
         if (m_options.autoplay) return RunScreenAutoplay(engine, windowed);
+        if (m_options.quitAtHall) return RunToHall(engine);
     }
 
     if (!m_options.screenshot.empty()) return RunScreenshot(engine);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "game/app/CommandLine.h"
@@ -33,8 +34,11 @@ private:
     int RunAutoplay(engine::Engine& engine, const BoardStage& stage, bool windowed);
     // Plays the game from the hall through its screens, printing a line per level.
     int RunScreenAutoplay(engine::Engine& engine, bool windowed);
+    // Runs frames until the one that draws the hall, prints the time since the app was made.
+    int RunToHall(engine::Engine& engine);
 
     CommandLine m_options;
+    std::chrono::steady_clock::time_point m_started;
 };
 
 }  // namespace game

@@ -107,16 +107,7 @@ bool BlockPictureArrays::Grow(Group& group) {
 
 void BlockPictureArrays::Upload(Group& group, int layer, const Texture& picture) {
     group.array->SetLayer(layer, picture);
-    group.dirty = true;
     ++m_uploads;
-}
-
-void BlockPictureArrays::FinishUploads() {
-    for (auto& group : m_groups)
-        if (group->dirty) {
-            group->array->GenerateMipmaps();
-            group->dirty = false;
-        }
 }
 
 void BlockPictureArrays::Bind(glm::ivec2 size, int unit) {

@@ -25,9 +25,6 @@ public:
     // The layer holding the picture in the array of its size; -1 (plain body) for none or when
     // the driver's layer limit is reached (logged once).
     int LayerOf(const std::shared_ptr<Texture>& picture);
-    // Rebuilds mipmaps of the arrays that changed; call after the LayerOf calls of a frame and
-    // before drawing.
-    void FinishUploads();
     // Binds the array of that size to the unit (an empty one for sizes without pictures).
     void Bind(glm::ivec2 size, int unit);
 
@@ -43,7 +40,6 @@ private:
         std::unique_ptr<GlTextureArray> array;
         std::vector<Slot> slots;
         std::unordered_map<const Texture*, int> layers;
-        bool dirty = false;
     };
 
     Group* GroupFor(glm::ivec2 size);

@@ -177,7 +177,6 @@ void GlSceneRenderer::DrawCamera(const RenderQueue& queue, const CameraPass& pas
             m_transparentRuns.push_back({item.batch, static_cast<int>(m_instances.size()), 1, index});
         FillInstance(item);
     }
-    m_pictures->FinishUploads();
     if (!m_instances.empty()) m_instanceBuffer->SetData(m_instances);
 
     SetOpaqueState();

@@ -1,8 +1,12 @@
 #include "engine/render/gl/GlTexture.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/GlTextureArray.h"
 #include "engine/res/Texture.h"
 
 namespace engine {
@@ -12,6 +16,23 @@ GLenum GlInternalFormat(TextureFormat format) { return format == TextureFormat::
 GLenum GlPixelFormat(TextureFormat format) { return format == TextureFormat::Rgba8 ? GL_RGBA : GL_RED; }
 
 int GlBytesPerTexel(TextureFormat format) { return format == TextureFormat::Rgba8 ? 4 : 1; }
+
+int GlUploadMipChain(const std::uint8_t* pixels, int width, int height, int channels,
+                     const std::function<void(int level, int width, int height, const std::uint8_t* texels)>& upload) {
+    // Built here rather than by the driver: a software rasteriser compiles a whole blit pipeline
+    // the first time it is asked to generate mipmaps, which cost more than the rest of the
+    // first frame together.
+    std::vector<std::uint8_t> level(pixels, pixels + static_cast<size_t>(width) * height * channels);
+    int count = 1;
+    for (int w = width, h = height; w > 1 || h > 1; ++count) {
+        const int nextW = std::max(1, w / 2), nextH = std::max(1, h / 2);
+        level = ResampleTexels(level.data(), w, h, channels, nextW, nextH);
+        w = nextW;
+        h = nextH;
+        upload(count, w, h, level.data());
+    }
+    return count;
+}
 
 void GlApplySampling(GLenum target, const GlTextureOptions& options) {
     const bool linear = options.filter == TextureFilter::Linear;
@@ -54,8 +75,16 @@ std::unique_ptr<GlTexture> GlTexture::Create(int width, int height, const std::u
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GlInternalFormat(options.format)), width, height, 0,
                  GlPixelFormat(options.format), GL_UNSIGNED_BYTE, pixels);
+    if (options.mipmaps && pixels) {
+        const int levels = GlUploadMipChain(pixels, width, height, GlBytesPerTexel(options.format),
+                                            [&](int level, int w, int h, const std::uint8_t* texels) {
+                                                glTexImage2D(GL_TEXTURE_2D, level,
+                                                             static_cast<GLint>(GlInternalFormat(options.format)), w, h,
+                                                             0, GlPixelFormat(options.format), GL_UNSIGNED_BYTE, texels);
+                                            });
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    }
     GlApplySampling(GL_TEXTURE_2D, options);
-    if (options.mipmaps && pixels) glGenerateMipmap(GL_TEXTURE_2D);
     return std::unique_ptr<GlTexture>(new GlTexture(id, width, height, options));
 }
 

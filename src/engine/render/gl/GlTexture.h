@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -68,6 +69,10 @@ private:
 GLenum GlInternalFormat(TextureFormat format);
 GLenum GlPixelFormat(TextureFormat format);
 int GlBytesPerTexel(TextureFormat format);
+// Halves tightly packed texels level by level down to 1 x 1 and hands each level (1 up) to
+// `upload`; returns the number of levels including level 0.
+int GlUploadMipChain(const std::uint8_t* pixels, int width, int height, int channels,
+                     const std::function<void(int level, int width, int height, const std::uint8_t* texels)>& upload);
 void GlApplySampling(GLenum target, const GlTextureOptions& options);
 
 }  // namespace engine

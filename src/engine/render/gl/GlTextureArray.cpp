@@ -115,13 +115,13 @@ bool GlTextureArray::SetLayer(int layer, const std::uint8_t* pixels, int width, 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, m_width, m_height, 1, GlPixelFormat(m_options.format),
                     GL_UNSIGNED_BYTE, pixels);
+    if (m_options.mipmaps)
+        GlUploadMipChain(pixels, m_width, m_height, GlBytesPerTexel(m_options.format),
+                         [&](int level, int w, int h, const std::uint8_t* texels) {
+                             glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, layer, w, h, 1,
+                                             GlPixelFormat(m_options.format), GL_UNSIGNED_BYTE, texels);
+                         });
     return true;
-}
-
-void GlTextureArray::GenerateMipmaps() {
-    if (!m_options.mipmaps) return;
-    glBindTexture(GL_TEXTURE_2D_ARRAY, m_id);
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
 }
 
 void GlTextureArray::Bind(int unit) const {

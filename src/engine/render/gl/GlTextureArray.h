@@ -25,13 +25,11 @@ public:
     GlTextureArray(const GlTextureArray&) = delete;
     GlTextureArray& operator=(const GlTextureArray&) = delete;
 
-    // Copies a picture into a layer, resampled to the array's size when it differs. False
-    // (logged) for a layer out of range or an empty picture. Mipmaps are not rebuilt here:
-    // fill the layers, then call GenerateMipmaps() once.
+    // Copies a picture into a layer, resampled to the array's size when it differs, with the
+    // layer's mip levels. False (logged) for a layer out of range or an empty picture.
     bool SetLayer(int layer, const Texture& picture);
     // The same from tightly packed texels of the array's format, rows top first.
     bool SetLayer(int layer, const std::uint8_t* pixels, int width, int height);
-    void GenerateMipmaps();
 
     void Bind(int unit = 0) const;
 
