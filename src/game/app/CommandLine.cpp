@@ -114,6 +114,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.levels = std::make_pair(first, last);
         } else if (name == "--autoplay") {
             out.autoplay = true;
+        } else if (name == "--screenshots") {
+            if (!takeValue(out.screenshotDir)) return false;
+            if (out.screenshotDir.empty()) {
+                error = "option --screenshots needs a folder";
+                return false;
+            }
         } else if (name == "--quit-at-hall") {
             out.quitAtHall = true;
         } else if (name == "--fullscreen") {
@@ -136,6 +142,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
     }
     if (out.levels && out.level) {
         error = "options --level and --levels do not go together: --level opens one board, --levels plays the game";
+        return false;
+    }
+    if (!out.screenshotDir.empty() && (!out.autoplay || out.level || out.headless)) {
+        error = "option --screenshots goes with --autoplay through the screens, in a window";
         return false;
     }
     if (!out.screenshot.empty() && out.headless) {
@@ -166,6 +176,8 @@ std::string CommandLine::HelpText(const std::string& program) {
            "                   alone. Otherwise the game from the hall through its screens:\n"
            "                   the tutorial on a fresh data folder, then the --levels\n"
            "  --levels A-B     the levels --autoplay plays, in order (default: all of them)\n"
+           "  --screenshots DIR  with --autoplay: save a picture of every screen it shows\n"
+           "                   (each tutorial step, the panels, the failure popup) in DIR\n"
            "  --no-vsync       do not wait for the display (benchmarks)\n"
            "  --quit-at-hall   stop at the first frame that shows the hall, print the start-up\n"
            "                   time (benchmarks)\n"

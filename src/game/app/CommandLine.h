@@ -27,6 +27,8 @@ struct CommandLine {
     bool autoplay = false;
     // The levels the screen autoplay plays, first and last; none: every level of the shape file.
     std::optional<std::pair<int, int>> levels;
+    // With --autoplay: a picture of every screen the bot passes, saved in this folder.
+    std::string screenshotDir;
     // Stop at the first frame that draws the hall and print how long start-up took.
     bool quitAtHall = false;
     // Window size in screen points; 0 keeps the portrait default.

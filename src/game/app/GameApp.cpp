@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -164,6 +165,20 @@ int GameApp::RunScreenAutoplay(engine::Engine& engine, bool windowed) {
         return 2;
     }
     auto* bot = engine::GameObject::Create("GameAutoPlayer")->AddComponent<GameAutoPlayer>();
+    if (!m_options.screenshotDir.empty()) {
+        auto* renderer = engine.FindService<engine::Renderer>();
+        if (!windowed || !renderer) {
+            engine::Log::Error("no window to take screenshots of (is there a display?)");
+            return 1;
+        }
+        if (!engine::FileSystem::CreateDirectories(m_options.screenshotDir)) {
+            engine::Log::Error("cannot use the screenshot folder " + m_options.screenshotDir);
+            return 1;
+        }
+        bot->SetSnapshots([renderer, dir = m_options.screenshotDir](const std::string& name) {
+            renderer->RequestCapture(std::filesystem::path(dir) / (name + ".png"));
+        });
+    }
     int exitCode = 1;
     bool tutorialReported = false;
     bot->Play(

@@ -190,6 +190,10 @@ engine::Routine GameAutoPlayer::Run() {
     engine::WaitUntil hall = Within(SCREEN_TIMEOUT, [this] { return Shown(Ids::GAME_HALL_VIEW); });
     co_await hall;
     if (!Shown(Ids::GAME_HALL_VIEW)) Fail("the hall never showed");
+    if (m_snapshot && !Failed()) {
+        sub = StartRoutine(Snap("hall", 1.5f));
+        co_await sub;
+    }
 
     bool inLevel = false;
     if (!Failed() && LocalDataMgr::Ins().IsInGuider()) {
@@ -217,7 +221,10 @@ engine::Routine GameAutoPlayer::Run() {
         co_await sub;
         if (Failed()) break;
 
-        if (level < m_lastLevel) {
+        if (m_snapshot && level == m_lastLevel) {
+            sub = StartRoutine(TourFailure());
+            co_await sub;
+        } else if (level < m_lastLevel) {
             // The victory screen's own way on: it starts the next level.
             sub = StartRoutine(Tap(victoryControl("NextLevellBtn"), [this] { return !Shown(Ids::GAME_VICTORY_VIEW); },
                                    "the victory screen's next level"));
@@ -247,6 +254,7 @@ engine::Routine GameAutoPlayer::PlayTutorial() {
     if (Failed()) co_return;
     m_playedTutorial = true;
     const float deadline = engine::Time::unscaledTime() + TUTORIAL_TIMEOUT;
+    int lastSnapped = 0;
 
     while (!Failed() && step() != GuiderConstants::FINISH_STEP) {
         if (engine::Time::unscaledTime() > deadline) {
@@ -254,6 +262,11 @@ engine::Routine GameAutoPlayer::PlayTutorial() {
             co_return;
         }
         const int at = step();
+        if (m_snapshot && at != lastSnapped) {
+            lastSnapped = at;
+            sub = StartRoutine(Snap("tutorial_step" + std::to_string(at), 1.2f));
+            co_await sub;
+        }
         if (at == GuiderConstants::SIDEWAYS_STEP || at == GuiderConstants::TILT_STEP) {
             const glm::vec2 drag = at == GuiderConstants::SIDEWAYS_STEP ? glm::vec2(8.0f, 0.0f) : glm::vec2(0.0f, 6.0f);
             sub = StartRoutine(Drag(drag, [step, at] { return step() != at; }, "tutorial step " + std::to_string(at)));
@@ -281,6 +294,10 @@ engine::Routine GameAutoPlayer::PlayTutorial() {
         for (int i = 0; i < 6; ++i) co_await engine::NextFrame{};
     }
     if (Failed()) co_return;
+    if (m_snapshot) {
+        sub = StartRoutine(Snap("tutorial_step" + std::to_string(step()), 1.2f));
+        co_await sub;
+    }
     sub = StartRoutine(Tap([guide] { return guide() && guide()->Guider() ? guide()->Guider()->guideButtonObj() : nullptr; },
                            [guide] { return !guide() || !guide()->InGuide(); }, "the tutorial's finish button"));
     co_await sub;
@@ -309,6 +326,12 @@ engine::Routine GameAutoPlayer::OpenLevelFromHall(int level) {
             if (item->LevelId() == level) return item;
         return nullptr;
     };
+
+    if (m_snapshot && !m_snappedList) {
+        m_snappedList = true;
+        sub = StartRoutine(Snap("level_list"));
+        co_await sub;
+    }
 
     // Scroll the list as a finger would until the level's item is in view.
     for (int drags = 0; drags < 60 && !itemFor(); ++drags) {
@@ -361,6 +384,69 @@ engine::Routine GameAutoPlayer::BackToHall() {
     co_await sub;
 }
 
+engine::Routine GameAutoPlayer::Snap(std::string name, float settleSeconds) {
+    engine::WaitForSecondsRealtime settle{settleSeconds};
+    co_await settle;
+    if (m_snapshot) m_snapshot(name);
+    // The picture is taken as the next frame is drawn.
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+}
+
+engine::Routine GameAutoPlayer::TourPanels() {
+    engine::RoutineHandle sub;
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::TEST_GAME_MAIN_VIEW, "SettingBtn"); },
+                           [this] { return Shown(Ids::SETTING_VIEW); }, "the settings button"));
+    co_await sub;
+    if (Failed()) co_return;
+    sub = StartRoutine(Snap("settings"));
+    co_await sub;
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::SETTING_VIEW, "ExitBtn"); },
+                           [this] { return !Shown(Ids::SETTING_VIEW); }, "the settings' resume button"));
+    co_await sub;
+    if (Failed()) co_return;
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::TEST_GAME_MAIN_VIEW, "GMBtn"); },
+                           [this] { return Shown(Ids::GM_VIEW); }, "the debug panel button"));
+    co_await sub;
+    if (Failed()) co_return;
+    sub = StartRoutine(Snap("debug_panel"));
+    co_await sub;
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::TEST_GAME_MAIN_VIEW, "GMBtn"); },
+                           [this] { return !Shown(Ids::GM_VIEW); }, "the debug panel button"));
+    co_await sub;
+}
+
+engine::Routine GameAutoPlayer::TourFailure() {
+    engine::RoutineHandle sub;
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::GAME_VICTORY_VIEW, "NextLevellBtn"); },
+                           [this] { return !Shown(Ids::GAME_VICTORY_VIEW); }, "the victory screen's next level"));
+    co_await sub;
+    if (Failed()) co_return;
+    // Nobody plays: the clock runs out, sped up so the wait is short in a window too.
+    constexpr float FAST = 20.0f;
+    engine::Time::SetTimeScale(FAST);
+    engine::WaitUntil lost = Within(SCREEN_TIMEOUT + 600.0f / FAST, [this] { return Shown(Ids::GAME_FAILED_VIEW); });
+    co_await lost;
+    engine::Time::SetTimeScale(1.0f);
+    if (!Shown(Ids::GAME_FAILED_VIEW)) {
+        Fail("the clock did not run out");
+        co_return;
+    }
+    sub = StartRoutine(Snap("failure"));
+    co_await sub;
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::GAME_FAILED_VIEW, "BackBtn"); },
+                           [this] { return Shown(Ids::GAME_HALL_VIEW); }, "the failure popup's back button"));
+    co_await sub;
+    if (Failed() || m_snappedList) co_return;
+    // The level list with the stars just won, if the run has not shown it yet.
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::GAME_HALL_VIEW, "startGameBtn"); },
+                           [this] { return Shown(Ids::GAME_CHAPTER_OPTION); }, "the hall's start button"));
+    co_await sub;
+    m_snappedList = true;
+    sub = StartRoutine(Snap("level_list"));
+    co_await sub;
+}
+
 engine::Routine GameAutoPlayer::PlayBoard(int level) {
     LevelResult result;
     result.level = level;
@@ -381,6 +467,17 @@ engine::Routine GameAutoPlayer::PlayBoard(int level) {
     if (board->List_AllCard.empty() || hud->ClockPaused()) {
         Fail("level " + std::to_string(level) + " did not start");
         co_return;
+    }
+
+    if (m_snapshot) {
+        engine::RoutineHandle sub = StartRoutine(Snap("level_" + std::to_string(level), 1.0f));
+        co_await sub;
+        if (!m_touredPanels) {
+            m_touredPanels = true;
+            sub = StartRoutine(TourPanels());
+            co_await sub;
+            if (Failed()) co_return;
+        }
     }
 
     auto* bot = gameObject()->AddComponent<BoardAutoPlayer>();
@@ -412,6 +509,10 @@ engine::Routine GameAutoPlayer::PlayBoard(int level) {
                                                                              : nullptr);
         result.won = true;
         result.stars = victory ? victory->iStarNum : 0;
+        if (m_snapshot) {
+            engine::RoutineHandle sub = StartRoutine(Snap("victory_" + std::to_string(level), 1.5f));
+            co_await sub;
+        }
     }
     m_results.push_back(result);
     if (m_onLevel) m_onLevel(result);

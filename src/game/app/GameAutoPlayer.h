@@ -45,8 +45,16 @@ public:
     // How long the tutorial may take in all.
     static constexpr float TUTORIAL_TIMEOUT = 120.0f;
 
+    // Asked to save a picture of the screen as it is now, under a name such as "hall" or
+    // "tutorial_step3"; the picture is taken when the frame is drawn.
+    using SnapshotHandler = std::function<void(const std::string& name)>;
+
     // Starts from the hall as the start-up scene shows it; levels first..last in order.
     void Play(int firstLevel, int lastLevel, LevelHandler onLevel, FinishHandler onFinished);
+    // With a handler the bot also shows every screen once for it: the hall, the level list, each
+    // tutorial step, each level and its victory, the settings and debug panels opened over the
+    // first level, and at the end a level left to run out of time for the failure popup.
+    void SetSnapshots(SnapshotHandler handler) { m_snapshot = std::move(handler); }
 
     bool Finished() const { return m_finished; }
     bool PlayedTutorial() const { return m_playedTutorial; }
@@ -64,6 +72,12 @@ private:
     engine::Routine PlayTutorial();
     engine::Routine OpenLevelFromHall(int level);
     engine::Routine BackToHall();
+    // Lets the screen settle, then asks for a picture of it.
+    engine::Routine Snap(std::string name, float settleSeconds = 0.8f);
+    // The settings and debug panels over the running level, each closed again.
+    engine::Routine TourPanels();
+    // Starts the next level from the victory screen and lets its clock run out.
+    engine::Routine TourFailure();
     engine::Routine PlayBoard(int level);
     // Taps `object` once it can be tapped and has stopped moving, until `answered` holds.
     engine::Routine Tap(std::function<engine::GameObject*()> object, std::function<bool()> answered, std::string what);
@@ -82,8 +96,11 @@ private:
     int m_lastLevel = 1;
     LevelHandler m_onLevel;
     FinishHandler m_onFinished;
+    SnapshotHandler m_snapshot;
     bool m_finished = false;
     bool m_playedTutorial = false;
+    bool m_snappedList = false;
+    bool m_touredPanels = false;
     std::string m_failure;
     std::vector<LevelResult> m_results;
     engine::Ref<BoardAutoPlayer> m_boardBot;
