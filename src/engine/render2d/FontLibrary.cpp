@@ -94,10 +94,7 @@ FontSet* FontLibrary::Get(const std::string& name, int pixelSize, int outline) {
     for (const std::string& file : m_defaultFiles)
         if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
 
-    std::vector<std::unique_ptr<FontFace>> faces;
-    for (const std::string& file : files)
-        if (auto face = FontFace::Open(file, pixelSize, outline)) faces.push_back(std::move(face));
-    auto set = std::make_unique<FontSet>(std::move(faces));
+    auto set = std::make_unique<FontSet>(std::move(files), pixelSize, outline);
     FontSet* result = set->Empty() ? nullptr : set.get();
     // A chain that opens nothing is remembered too, so a missing font is reported once.
     m_sets.emplace(key, std::move(set));

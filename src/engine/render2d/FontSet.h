@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -15,11 +16,15 @@ namespace engine {
 // is kept per character, since asking a face for a glyph costs a lookup in the font file.
 class FontSet {
 public:
-    explicit FontSet(std::vector<std::unique_ptr<FontFace>> faces);
+    // The faces of `files` at one size, in fallback order. Only the first face that opens is
+    // opened now; the others open the first time a character needs them, since a CJK face
+    // costs megabytes per size and most text never reaches it.
+    FontSet(std::vector<std::string> files, int pixelSize, int outline);
 
     bool Empty() const { return m_faces.empty(); }
     int FaceCount() const { return static_cast<int>(m_faces.size()); }
-    FontFace& Face(int index) { return *m_faces[index]; }
+    // Opens the face on first use; a face that cannot be opened gives the first face.
+    FontFace& Face(int index);
     // The first face's line: interface text keeps one line height whichever face draws a glyph.
     FontFace& Primary() { return *m_faces.front(); }
     // The index of the face that draws `codePoint`; 0 when none has it, so the first face's
@@ -28,7 +33,13 @@ public:
 
 private:
     static constexpr int FAST = 256;
+    FontFace* Open(int index);
+
+    std::vector<std::string> m_files;  // parallel to m_faces
+    int m_pixelSize;
+    int m_outline;
     std::vector<std::unique_ptr<FontFace>> m_faces;
+    std::vector<bool> m_tried;
     std::array<std::int8_t, FAST> m_fastPick;
     std::unordered_map<char32_t, std::int8_t> m_pick;
 };
