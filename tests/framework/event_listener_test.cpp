@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/InputInjector.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
@@ -53,14 +53,14 @@ TEST_F(EventListenerTest, PointerEventsReachBothCallbacksObjectOneFirst) {
 TEST_F(EventListenerTest, MusicEffectListenerSqueezesWhilePressedAndPlaysTheButtonSound) {
     engine::GameObject* control = Control();
     auto* listener = EventListener::Get<MusicEffectEventListener>(control);
-    engine::GameObject::Create("GlobalMgr")->AddComponent<AudioSourceMgrBehaviour>();
-    engine::ScopedLogCapture log;
-    // The test's resources have no button sound, so the audio manager's request for it shows in
-    // the log: that is how the test sees the sound being asked for.
+    auto* audio = engine::GameObject::Create("GlobalMgr")->AddComponent<AudioSourceMgrBehaviour>();
     int clicks = 0;
     listener->OnVoidClickEvent = [&] {
         ++clicks;
-        EXPECT_TRUE(log.Contains(MusicEffectEventListener::BUTTON_SOUND)) << "the sound comes before the callbacks";
+        const std::vector<engine::AudioSource*> playing = audio->UsedAudioSources();
+        ASSERT_EQ(playing.size(), 1u) << "the sound comes before the callbacks";
+        ASSERT_NE(playing[0]->clip(), nullptr);
+        EXPECT_EQ(playing[0]->clip()->GetPath(), MusicEffectEventListener::BUTTON_SOUND);
     };
 
     engine::InputInjector::PointerDown(Centre(control));
