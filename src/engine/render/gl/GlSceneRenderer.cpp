@@ -11,6 +11,7 @@
 #include "engine/render/gl/BlockPictureArrays.h"
 #include "engine/render/gl/GlBuffer.h"
 #include "engine/render/gl/GpuMesh.h"
+#include "engine/render/gl/LazyProgram.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/ShaderSources.h"
 #include "engine/render/gl/TextureCache.h"
@@ -44,23 +45,19 @@ GlSceneRenderer::~GlSceneRenderer() = default;
 std::unique_ptr<GlSceneRenderer> GlSceneRenderer::Create() {
     using namespace shader_sources;
     std::unique_ptr<GlSceneRenderer> r(new GlSceneRenderer());
-    r->m_block = ShaderProgram::Create("Block", BlockVertex(), BlockFragment());
-    r->m_litTextured = ShaderProgram::Create("Standard", MeshVertex(), MeshFragment(true, true));
-    r->m_unlitTextured = ShaderProgram::Create("Unlit/Texture", MeshVertex(), MeshFragment(false, true));
-    r->m_unlitColor = ShaderProgram::Create("Unlit/Color", MeshVertex(), MeshFragment(false, false));
-    r->m_sprite = ShaderProgram::Create("Sprites/Default", SpriteVertex(), SpriteFragment());
-    r->m_background = ShaderProgram::Create("Background", BackgroundVertex(), BackgroundFragment());
-    if (!r->m_block || !r->m_litTextured || !r->m_unlitTextured || !r->m_unlitColor || !r->m_sprite ||
-        !r->m_background)
-        return nullptr;
-    for (ShaderProgram* program : {r->m_block.get(), r->m_litTextured.get(), r->m_unlitTextured.get(),
-                                   r->m_sprite.get(), r->m_background.get()}) {
-        program->Use();
-        program->SetInt(program == r->m_block.get() ? "uPictures" : "uTexture", 0);
-    }
-    r->m_block->Use();
-    r->m_block->SetVec3("uBody", BODY_COLOR);
-    glUseProgram(0);
+    auto sampler = [](const char* name) { return [name](ShaderProgram& p) { p.SetInt(name, 0); }; };
+    r->m_block = std::make_unique<LazyProgram>("Block", BlockVertex, BlockFragment, [](ShaderProgram& p) {
+        p.SetInt("uPictures", 0);
+        p.SetVec3("uBody", BODY_COLOR);
+    });
+    r->m_litTextured = std::make_unique<LazyProgram>(
+        "Standard", MeshVertex, [] { return MeshFragment(true, true); }, sampler("uTexture"));
+    r->m_unlitTextured = std::make_unique<LazyProgram>(
+        "Unlit/Texture", MeshVertex, [] { return MeshFragment(false, true); }, sampler("uTexture"));
+    r->m_unlitColor = std::make_unique<LazyProgram>("Unlit/Color", MeshVertex, [] { return MeshFragment(false, false); });
+    r->m_sprite = std::make_unique<LazyProgram>("Sprites/Default", SpriteVertex, SpriteFragment, sampler("uTexture"));
+    r->m_background =
+        std::make_unique<LazyProgram>("Background", BackgroundVertex, BackgroundFragment, sampler("uTexture"));
 
     r->m_pictures = std::make_unique<BlockPictureArrays>();
     r->m_textures = std::make_unique<TextureCache>();
@@ -232,10 +229,12 @@ void GlSceneRenderer::DrawInstances(const RenderQueue& queue, const InstanceRun&
                     base + offsetof(BlockInstance, params), 1);
     va.SetAttribute(INSTANCE_HIDDEN, *m_instanceBuffer, 1, GL_FLOAT, false, stride,
                     base + offsetof(BlockInstance, hidden), 1);
+    ShaderProgram* block = m_block->Get();
+    if (!block) return;
     va.Bind();
-    m_block->Use();
-    m_block->SetMat4("uViewProjection", m_viewProjection);
-    m_block->SetVec3("uEye", m_eye);
+    block->Use();
+    block->SetMat4("uViewProjection", m_viewProjection);
+    block->SetVec3("uEye", m_eye);
     m_pictures->Bind(batch.pictureSize, 0);
     glDrawElementsInstanced(GL_TRIANGLES, entry->gpu->indexCount(), GL_UNSIGNED_INT, nullptr, run.count);
     ++stats.drawCalls;
@@ -247,17 +246,19 @@ void GlSceneRenderer::DrawMesh(const DrawItem& item, RenderStats& stats) {
     MeshEntry* entry = MeshFor(*item.mesh);
     if (!entry) return;
     const Material& material = *item.material;
-    ShaderProgram* program = m_litTextured.get();
+    LazyProgram* lazy = m_litTextured.get();
     bool textured = true;
     switch (item.shader) {
         case ShaderKind::UnlitTexture:
-        case ShaderKind::SpritesDefault: program = m_unlitTextured.get(); break;
+        case ShaderKind::SpritesDefault: lazy = m_unlitTextured.get(); break;
         case ShaderKind::UnlitColor:
-            program = m_unlitColor.get();
+            lazy = m_unlitColor.get();
             textured = false;
             break;
         default: break;
     }
+    ShaderProgram* program = lazy->Get();
+    if (!program) return;
     program->Use();
     program->SetMat4("uViewProjection", m_viewProjection);
     program->SetVec3("uEye", m_eye);
@@ -289,12 +290,14 @@ void GlSceneRenderer::DrawSprite(const DrawItem& item, RenderStats& stats) {
     float vBottom = (rect.y + rect.w) / th, vTop = rect.y / th;
     if (renderer.flipX()) std::swap(u0, u1);
     if (renderer.flipY()) std::swap(vBottom, vTop);
-    m_sprite->Use();
-    m_sprite->SetMat4("uViewProjection", m_viewProjection);
-    m_sprite->SetMat4("uModel", item.model);
-    m_sprite->SetVec4("uRect", renderer.LocalRect());
-    m_sprite->SetVec4("uUV", {u0, vBottom, u1, vTop});
-    m_sprite->SetVec4("uColor", renderer.color());
+    ShaderProgram* program = m_sprite->Get();
+    if (!program) return;
+    program->Use();
+    program->SetMat4("uViewProjection", m_viewProjection);
+    program->SetMat4("uModel", item.model);
+    program->SetVec4("uRect", renderer.LocalRect());
+    program->SetVec4("uUV", {u0, vBottom, u1, vTop});
+    program->SetVec4("uColor", renderer.color());
     m_textures->Get(picture).Bind(0);
     // Sprites show from both sides.
     glDisable(GL_CULL_FACE);
@@ -321,14 +324,16 @@ void GlSceneRenderer::DrawBackground(const CameraPass& pass, RenderStats& stats)
         uv.y = (1.0f - visible) * 0.5f;
         uv.w = uv.y + visible;
     }
+    ShaderProgram* program = m_background->Get();
+    if (!program) return;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    m_background->Use();
-    m_background->SetVec4("uUVRect", uv);
-    m_background->SetVec4("uTint", pass.backgroundTint);
+    program->Use();
+    program->SetVec4("uUVRect", uv);
+    program->SetVec4("uTint", pass.backgroundTint);
     m_textures->Get(pass.background).Bind(0);
     m_empty->Bind();
     glDrawArrays(GL_TRIANGLES, 0, 3);

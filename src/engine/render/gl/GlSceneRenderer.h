@@ -16,6 +16,7 @@ class GpuMesh;
 class Material;
 class Mesh;
 class RenderQueue;
+class LazyProgram;
 class ShaderProgram;
 class Texture;
 class TextureCache;
@@ -83,12 +84,12 @@ private:
     void SetOpaqueState();
     void SetBlendedState();
 
-    std::unique_ptr<ShaderProgram> m_block;
-    std::unique_ptr<ShaderProgram> m_litTextured;
-    std::unique_ptr<ShaderProgram> m_unlitTextured;
-    std::unique_ptr<ShaderProgram> m_unlitColor;
-    std::unique_ptr<ShaderProgram> m_sprite;
-    std::unique_ptr<ShaderProgram> m_background;
+    std::unique_ptr<LazyProgram> m_block;
+    std::unique_ptr<LazyProgram> m_litTextured;
+    std::unique_ptr<LazyProgram> m_unlitTextured;
+    std::unique_ptr<LazyProgram> m_unlitColor;
+    std::unique_ptr<LazyProgram> m_sprite;
+    std::unique_ptr<LazyProgram> m_background;
     std::unique_ptr<BlockPictureArrays> m_pictures;
     std::unique_ptr<TextureCache> m_textures;
     std::unique_ptr<GlBuffer> m_instanceBuffer;
