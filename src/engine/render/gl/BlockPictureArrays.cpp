@@ -95,7 +95,9 @@ int BlockPictureArrays::FreeSlot(Group& group) {
 bool BlockPictureArrays::Grow(Group& group) {
     const int current = static_cast<int>(group.slots.size());
     if (current >= m_maxLayers) return false;
-    auto bigger = GlTextureArray::Create(group.size.x, group.size.y, std::min(current * 2, m_maxLayers),
+    // Half as many again rather than twice: a software rasteriser keeps every layer in main
+    // memory, and a full set of pictures would otherwise leave a third of the array empty.
+    auto bigger = GlTextureArray::Create(group.size.x, group.size.y, std::min(current + current / 2, m_maxLayers),
                                          PictureOptions());
     if (!bigger) return false;
     group.array = std::move(bigger);
