@@ -107,6 +107,21 @@ TEST_F(BoardTest, ABoardResetDuringAShrinkDoesNotDropTheReusedBlock) {
     EXPECT_EQ(a->Body()->transform()->localScale(), glm::vec3(1.0f));
 }
 
+TEST_F(BoardTest, ABoardRebuiltAfterAPairWentKeepsItsBlocksWhenTheClockRunsOut) {
+    StartLevel(1);
+    Tap(At(Card(0)));
+    Tap(At(Card(2)));
+    ASSERT_EQ(stage.control->DestroyList().size(), 2u);
+    // A restart (or a way back to the hall) gives every block back to the pool; the new board
+    // reuses the two eliminated ones first.
+    StartLevel(1);
+    const size_t blocks = stage.cardMgr->List_AllCard.size();
+    // What a time-out does: it must not take blocks off the new board.
+    stage.control->DestroyAllBlocksInDestroyList();
+    EXPECT_EQ(stage.cardMgr->List_AllCard.size(), blocks);
+    for (Card3D* card : Cards()) EXPECT_TRUE(card->gameObject()->activeInHierarchy()) << card->gameObject()->GetName();
+}
+
 TEST_F(BoardTest, ALevelIdOutsideTheLoadedLevelsBuildsLevelOne) {
     for (int id : {0, -3, 6, 1000}) {
         SCOPED_TRACE(id);

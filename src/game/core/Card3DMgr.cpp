@@ -142,7 +142,12 @@ int Card3DMgr::MaterialIndexFromCode(int code) {
 void Card3DMgr::ResetForNewGame(const Vudura::ObjectArray& args) {
     DynamicData& data = DynamicData::Ins();
     data.bIsStartGame = false;
+    engine::GameObject* area = GameArea();
+    RayCastHitControl* control = area ? area->GetComponent<RayCastHitControl>() : nullptr;
     if (m_pool) m_pool->UnSpawnAll();
+    // The pool has the eliminated blocks back and will hand them to the new board: a later
+    // time-out must not take them off it again.
+    if (control) control->ForgetEliminated();
     List_AllCard.clear();
     Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::ClEAR_SHOWTIP, {});
 
@@ -152,8 +157,6 @@ void Card3DMgr::ResetForNewGame(const Vudura::ObjectArray& args) {
     Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::SHOW_LEVELID, {Vudura::Object(m_iLevelID)});
     Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::BACKGROUND_IMAGE_CHANGE, {Vudura::Object(m_iLevelID)});
 
-    engine::GameObject* area = GameArea();
-    RayCastHitControl* control = area ? area->GetComponent<RayCastHitControl>() : nullptr;
     const LevelDataModel* record = data.getDataByID(m_iLevelID);
     if (!record || !record->shapePos) {
         // Ids with gaps leave nothing to lay out: an empty board is shown rather than a stale one.

@@ -41,6 +41,9 @@ public:
 
     // Gives the eliminated blocks back to the pool and forgets them (end of a level).
     void DestroyAllBlocksInDestroyList();
+    // Drops the eliminated blocks from the list without giving them back (the board was reset
+    // and the pool has them already).
+    void ForgetEliminated() { listDestoryCard.clear(); }
 
     // Props. The caller sets DynamicData::bIsRearranging before a shuffle; with fewer than two
     // blocks left there is nothing to shuffle and the flag is cleared at once.
