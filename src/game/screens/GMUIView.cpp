@@ -9,7 +9,7 @@
 #include "framework/messaging/EventMsgMgr.h"
 #include "framework/messaging/MessageDef.h"
 #include "game/core/DynamicData.h"
-#include "game/progress/ExcelDataMgr.h"
+#include "game/screens/HallLevelStarter.h"
 #include "game/screens/ViewControls.h"
 
 namespace game {
@@ -90,7 +90,7 @@ void GMUIView::OnLevelIDEndEdit(const std::string& text) {
     bus.SendEvent(Vudura::MessageDef::SHOW_LEVELID, Vudura::ObjectArray{Vudura::Object(*level)});
     // The board may have fallen back to level 1: the clock follows the level actually built.
     DynamicData& data = DynamicData::Ins();
-    if (const chapterItem* row = ExcelDataMgr::Ins().GetConfigTableDataByID(data.LevelID())) data.SetAllTime(row->Time);
+    if (const int seconds = HallLevelStarter::LevelSeconds(data.LevelID()); seconds > 0) data.SetAllTime(seconds);
     bus.SendEvent(Vudura::MessageDef::CHANGE_TIME, Vudura::ObjectArray{Vudura::Object(data.allTime())});
 }
 

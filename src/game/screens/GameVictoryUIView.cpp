@@ -18,6 +18,7 @@
 #include "game/core/DynamicData.h"
 #include "game/progress/ExcelDataMgr.h"
 #include "game/progress/LocalDataMgr.h"
+#include "game/screens/HallLevelStarter.h"
 #include "game/screens/TreasureBox.h"
 #include "game/screens/ViewControls.h"
 
@@ -262,9 +263,9 @@ void GameVictoryUIView::OnNextLevellBtn() {
     const int next = data.LevelID() + 1;
     Notify(Vudura::UIViewDisplayNotificationConstants::HIDE_GAME_VICTORY_VIEW);
     SendIntEvent(Vudura::MessageDef::CHECK_LEVEL, next);
-    // The board may have wrapped round to level 1, so the time is that of the level now current.
-    if (const chapterItem* row = ExcelDataMgr::Ins().GetConfigTableDataByID(data.LevelID()))
-        data.SetAllTime(row->Time);
+    // The board may have wrapped round to level 1, so the time is that of the level now current,
+    // found as the level list finds it (its chapter row, else its shape's own time).
+    if (const int seconds = HallLevelStarter::LevelSeconds(data.LevelID()); seconds > 0) data.SetAllTime(seconds);
     SendIntEvent(Vudura::MessageDef::SHOW_LEVELID, next);
     SendIntEvent(Vudura::MessageDef::CHANGE_TIME, data.allTime());
     Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::START_TIME_UPDATE, Vudura::ObjectArray{Vudura::Object(true)});
