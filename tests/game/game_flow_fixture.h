@@ -31,6 +31,7 @@
 #include "framework/ui/UIViewIDConstants.h"
 #include "game/app/BoardAutoPlayer.h"
 #include "game/app/GameAutoPlayer.h"
+#include "game/app/TapWatch.h"
 #include "game/core/Card3DMgr.h"
 #include "game/core/DynamicData.h"
 #include "game/core/RayCastHitControl.h"
@@ -152,23 +153,10 @@ protected:
     // moving (screens slide and pop in), then waits for `answered`.
     ::testing::AssertionResult Tap(const std::function<engine::GameObject*()>& object,
                                    const std::function<bool()>& answered, const std::string& what) {
-        std::optional<glm::vec2> last;
-        int stillFrames = 0;
-        const bool ready = StepUntil([&] {
-            engine::GameObject* target = object();
-            const auto* button = target ? target->GetComponent<engine::Button>() : nullptr;
-            const std::optional<glm::vec2> at = game::GameAutoPlayer::TapPointOf(target);
-            if (!at || (button && !button->IsInteractable())) {
-                last.reset();
-                stillFrames = 0;
-                return false;
-            }
-            stillFrames = last && glm::distance(*last, *at) < 0.5f ? stillFrames + 1 : 0;
-            last = at;
-            return stillFrames >= 5;
-        });
+        game::TapWatch watch;
+        const bool ready = StepUntil([&] { return watch.Ready(object()); });
         if (!ready) return ::testing::AssertionFailure() << "cannot tap " << what;
-        engine::InputInjector::Tap(*last);
+        engine::InputInjector::Tap(watch.Point());
         if (!StepUntil(answered)) return ::testing::AssertionFailure() << what << " did nothing";
         return ::testing::AssertionSuccess();
     }

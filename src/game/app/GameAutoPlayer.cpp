@@ -20,6 +20,7 @@
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIViewIDConstants.h"
 #include "game/app/BoardAutoPlayer.h"
+#include "game/app/TapWatch.h"
 #include "game/core/Card3D.h"
 #include "game/core/Card3DGuide.h"
 #include "game/core/Card3DMgr.h"
@@ -137,29 +138,15 @@ engine::Routine GameAutoPlayer::Tap(std::function<engine::GameObject*()> object,
                                     std::string what) {
     constexpr int ATTEMPTS = 3;
     for (int attempt = 0; attempt < ATTEMPTS && !answered(); ++attempt) {
-        // Ready: on top at its centre, interactable, and still for a few frames (screens slide and
-        // pop in; a tap on a moving button can land beside it).
-        std::optional<glm::vec2> last;
-        int stillFrames = 0;
-        engine::WaitUntil ready = Within(SCREEN_TIMEOUT, [&] {
-            engine::GameObject* target = object();
-            const auto* button = target ? target->GetComponent<engine::Button>() : nullptr;
-            const std::optional<glm::vec2> at = TapPointOf(target);
-            if (!at || (button && !button->IsInteractable())) {
-                last.reset();
-                stillFrames = 0;
-                return false;
-            }
-            stillFrames = last && glm::distance(*last, *at) < 0.5f ? stillFrames + 1 : 0;
-            last = at;
-            return stillFrames >= 5;
-        });
-        co_await ready;
-        if (!last || stillFrames < 5) {
+        TapWatch watch;
+        bool ready = false;
+        engine::WaitUntil wait = Within(SCREEN_TIMEOUT, [&] { return ready = watch.Ready(object()); });
+        co_await wait;
+        if (!ready) {
             Fail("cannot tap " + what);
             co_return;
         }
-        engine::InputInjector::Tap(*last);
+        engine::InputInjector::Tap(watch.Point());
         engine::WaitUntil done = Within(SCREEN_TIMEOUT, answered);
         co_await done;
     }
