@@ -78,7 +78,7 @@ TEST_F(HallTest, AFreshInstallGoesFromStartIntoTheGuidedLevelOnTime) {
     const Sent* bg = First(MessageDef::BACKGROUND_IMAGE_CHANGE);
     ASSERT_NE(bg, nullptr);
     EXPECT_EQ(bg->args.at(0).As<int>(), 0);
-    EXPECT_EQ(DynamicData::Ins().getModelShapeListSize(), 9);
+    EXPECT_EQ(DynamicData::Ins().getModelShapeListSize(), 60);
 
     sent.clear();
     const float pressed = engine::Time::time();
@@ -148,8 +148,8 @@ TEST_F(HallTest, TheListShowsLocksStarsAndTheStarTotals) {
     Send("SHOW_GAMEHALL_VIEW");
     OpenList();
     EXPECT_EQ(TextOf(std::string(LIST) + "/Window/StarCount/CurLevelText"), "5");
-    EXPECT_EQ(TextOf(std::string(LIST) + "/Window/StarCount/AllLevelText"), "27");
-    EXPECT_EQ(List()->itemCount(), 9);
+    EXPECT_EQ(TextOf(std::string(LIST) + "/Window/StarCount/AllLevelText"), "180");
+    EXPECT_EQ(List()->itemCount(), 60);
 
     struct Case {
         int level;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -225,11 +226,13 @@ TEST(LevelShapeLoaderTest, FilesLoadFromDisk) {
 TEST(LevelShapeLoaderTest, TheShippedShapeFileIsValid) {
     engine::ScopedLogCapture log;
     const auto levels = LevelShapeLoader::LoadFile(CUBEPAIRS_ASSET_DIR "/Config/Shape.json");
-    EXPECT_EQ(Ids(levels), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    std::vector<int> ids(60);
+    std::iota(ids.begin(), ids.end(), 1);
+    EXPECT_EQ(Ids(levels), ids);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     for (const auto& level : levels) {
-        EXPECT_GE(level.BlockCount(), 8) << level.id;
-        EXPECT_LE(level.BlockCount(), 80) << level.id;
+        EXPECT_GE(level.BlockCount(), 12) << level.id;
+        EXPECT_LE(level.BlockCount(), 300) << level.id;
     }
 }
 
