@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fonts.Ready());
         const auto& chain = fonts.DefaultChain();
-        // Both come with the packages scripts/setup installs.
+        // All three come with the packages scripts/setup installs.
+        ASSERT_NE(std::find(chain.begin(), chain.end(), FontLibrary::SYSTEM_UI_FONT), chain.end());
         ASSERT_NE(std::find(chain.begin(), chain.end(), FontLibrary::SYSTEM_LATIN_FONT), chain.end());
         ASSERT_NE(std::find(chain.begin(), chain.end(), FontLibrary::SYSTEM_CJK_FONT), chain.end());
     }
@@ -43,9 +44,11 @@ TEST_F(TextLayoutTest, CharactersMissingFromTheLatinFontComeFromTheFallback) {
     ASSERT_TRUE(layout.Layout("A\xE4\xB8\xAD\xE6\x96\x87", style, {0, 0, 500, 100}, result));
     ASSERT_EQ(result.glyphs.size(), 3u);
     EXPECT_EQ(result.glyphs[0].face, 0);
+    const auto& chain = fonts.DefaultChain();
+    const int cjk = int(std::find(chain.begin(), chain.end(), FontLibrary::SYSTEM_CJK_FONT) - chain.begin());
     for (int i : {1, 2}) {
         const LaidGlyph& g = result.glyphs[i];
-        EXPECT_EQ(g.face, 1) << "character " << i;
+        EXPECT_EQ(g.face, cjk) << "character " << i;
         // An ideograph at 24 px is most of an em square; a missing-glyph box would be thinner.
         EXPECT_GT(g.rect.width, 15.0f);
         EXPECT_GT(g.rect.height, 15.0f);
@@ -232,10 +235,11 @@ TEST(FontLibraryFiles, ShippedFontsComeBeforeTheSystemOnes) {
                                std::filesystem::copy_options::overwrite_existing);
     { std::ofstream(root + "/Fonts/readme.txt") << "not a font"; }
     const auto files = FontLibrary::DefaultFiles(root);
-    ASSERT_EQ(files.size(), 3u);
+    ASSERT_EQ(files.size(), 4u);
     EXPECT_EQ(files[0], root + "/Fonts/Ui.ttf");
-    EXPECT_EQ(files[1], FontLibrary::SYSTEM_LATIN_FONT);
-    EXPECT_EQ(files[2], FontLibrary::SYSTEM_CJK_FONT);
+    EXPECT_EQ(files[1], FontLibrary::SYSTEM_UI_FONT);
+    EXPECT_EQ(files[2], FontLibrary::SYSTEM_LATIN_FONT);
+    EXPECT_EQ(files[3], FontLibrary::SYSTEM_CJK_FONT);
     std::filesystem::remove_all(root);
 }
 

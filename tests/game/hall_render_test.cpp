@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/res/Resources.h"
 #include "engine/res/Template.h"
+#include "engine/res/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/messaging/Singleton.h"
@@ -93,12 +94,17 @@ TEST_F(HallRenderTest, TheHallAndTheListDrawOverTheBackground) {
     Vudura::VelmarFacade::Ins().SendNotification("SHOW_GAMEHALL_VIEW");
     engine->StepSeconds(2.0f, DT);
     Capture("hall");
-    // A corner shows the hall's background picture (its top is evening blue), not the
-    // camera's clear colour.
+    // A corner shows the hall's background picture, not the camera's clear colour: the colour
+    // of the picture's own corner (it covers the window at the window's aspect).
+    auto picture = engine->GetService<engine::Resources>().Load<engine::Texture>("Sprites/Bg/bg_0");
+    ASSERT_NE(picture, nullptr);
+    const int px = picture->width() * 4 / width, py = picture->height() * 4 / height;
+    const std::uint8_t* source = &picture->pixels()[(size_t(py) * size_t(picture->width()) + size_t(px)) * 4];
+    const glm::vec3 expected = glm::vec3(source[0], source[1], source[2]) / 255.0f;
     const glm::vec3 corner = At({4.0f, static_cast<float>(height) - 4.0f});
-    EXPECT_NEAR(corner.r, 0.16f, 0.05f);
-    EXPECT_NEAR(corner.g, 0.26f, 0.05f);
-    EXPECT_NEAR(corner.b, 0.42f, 0.05f);
+    EXPECT_NEAR(corner.r, expected.r, 0.05f);
+    EXPECT_NEAR(corner.g, expected.g, 0.05f);
+    EXPECT_NEAR(corner.b, expected.b, 0.05f);
     // The start button is orange.
     const glm::vec3 button = At(CentreOf("Main/Canvas3/GameHallView/StartSlot/startGameBtn") + glm::vec2(0.0f, -14.0f));
     EXPECT_GT(button.r, 0.8f);

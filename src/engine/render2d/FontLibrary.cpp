@@ -51,7 +51,7 @@ std::vector<std::string> FontLibrary::DefaultFiles(const std::string& resourceRo
             if (entry.is_regular_file(error) && IsFontFile(entry.path())) files.push_back(entry.path().string());
         std::sort(files.begin(), files.end());
     }
-    for (const char* system : {SYSTEM_LATIN_FONT, SYSTEM_CJK_FONT})
+    for (const char* system : {SYSTEM_UI_FONT, SYSTEM_LATIN_FONT, SYSTEM_CJK_FONT})
         if (IsFile(system)) files.emplace_back(system);
     return files;
 }

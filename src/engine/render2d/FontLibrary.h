@@ -14,8 +14,9 @@ namespace engine {
 // rasterises headless too) and opens each fallback chain once per size and outline.
 //
 // The default chain is every font shipped in the resource root's "Fonts" folder (.ttf, .otf,
-// .ttc, by file name), then the system's DejaVu Sans (Latin, Greek, Cyrillic, symbols) and
-// WenQuanYi Micro Hei (CJK) from the Debian font packages. A named font goes in front of it.
+// .ttc, by file name), then the system's Quicksand Bold (the interface's rounded Latin face),
+// DejaVu Sans (Latin, Greek, Cyrillic, symbols that Quicksand lacks) and WenQuanYi Micro Hei
+// (CJK) from the Debian font packages. A named font goes in front of it.
 class FontLibrary {
 public:
     FontLibrary();
@@ -25,6 +26,7 @@ public:
 
     static constexpr int MIN_PIXEL_SIZE = 1;
     static constexpr int MAX_PIXEL_SIZE = 512;
+    static constexpr const char* SYSTEM_UI_FONT = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
     static constexpr const char* SYSTEM_LATIN_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* SYSTEM_CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/res/Texture.h"
@@ -36,12 +37,18 @@ BlockPictureArrays::BlockPictureArrays() {
 
 BlockPictureArrays::~BlockPictureArrays() = default;
 
-BlockPictureArrays::Group* BlockPictureArrays::GroupFor(glm::ivec2 size) {
+BlockPictureArrays::Group* BlockPictureArrays::FindGroup(glm::ivec2 size) {
     for (auto& group : m_groups)
         if (group->size == size) return group.get();
+    return nullptr;
+}
+
+BlockPictureArrays::Group* BlockPictureArrays::GroupFor(glm::ivec2 size, int capacity) {
+    if (Group* found = FindGroup(size)) return found;
     auto group = std::make_unique<Group>();
     group->size = size;
-    group->array = GlTextureArray::Create(size.x, size.y, std::min(FIRST_CAPACITY, m_maxLayers), PictureOptions());
+    group->array = GlTextureArray::Create(size.x, size.y, std::min(std::max(FIRST_CAPACITY, capacity), m_maxLayers),
+                                          PictureOptions());
     if (!group->array) return nullptr;
     group->slots.resize(static_cast<size_t>(group->array->layers()));
     m_groups.push_back(std::move(group));
@@ -53,7 +60,7 @@ int BlockPictureArrays::LayerOf(const std::shared_ptr<Texture>& picture) {
     Group* group = GroupFor({picture->width(), picture->height()});
     if (!group) return -1;
     auto it = group->layers.find(picture.get());
-    if (it != group->layers.end()) {
+    if (it != group->layers.end() && it->second < int(group->slots.size())) {
         Slot& slot = group->slots[static_cast<size_t>(it->second)];
         if (SameOwner(slot.picture, picture)) return it->second;
         // A new picture at the address of one that died: the layer is its now.
@@ -69,6 +76,40 @@ int BlockPictureArrays::LayerOf(const std::shared_ptr<Texture>& picture) {
     return layer;
 }
 
+void BlockPictureArrays::Reserve(const std::vector<const std::shared_ptr<Texture>*>& pictures) {
+    // New pictures by size; a frame rarely has more than one or two sizes.
+    std::vector<std::pair<glm::ivec2, int>> wanted;
+    std::vector<const Texture*> seen;
+    for (const std::shared_ptr<Texture>* entry : pictures) {
+        const std::shared_ptr<Texture>& picture = *entry;
+        if (!picture || picture->width() <= 0 || picture->height() <= 0) continue;
+        if (std::find(seen.begin(), seen.end(), picture.get()) != seen.end()) continue;
+        seen.push_back(picture.get());
+        const glm::ivec2 size(picture->width(), picture->height());
+        if (Group* group = FindGroup(size)) {
+            auto it = group->layers.find(picture.get());
+            if (it != group->layers.end() && it->second < int(group->slots.size()) &&
+                SameOwner(group->slots[static_cast<size_t>(it->second)].picture, picture))
+                continue;
+        }
+        auto slot = std::find_if(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == size; });
+        if (slot == wanted.end())
+            wanted.emplace_back(size, 1);
+        else
+            ++slot->second;
+    }
+    for (const auto& [size, count] : wanted) {
+        Group* group = FindGroup(size);
+        if (!group) {
+            GroupFor(size, count);
+            continue;
+        }
+        int live = 0;
+        for (const Slot& slot : group->slots) live += slot.picture.expired() ? 0 : 1;
+        if (int(group->slots.size()) - live < count) Grow(*group, live + count);
+    }
+}
+
 int BlockPictureArrays::FreeSlot(Group& group) {
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t i = 0; i < group.slots.size(); ++i)
@@ -81,7 +122,10 @@ int BlockPictureArrays::FreeSlot(Group& group) {
                     }
                 return static_cast<int>(i);
             }
-        if (pass == 0 && !Grow(group)) break;
+        // Half as many again rather than twice: a software rasteriser keeps every layer in main
+        // memory, and a full set of pictures would otherwise leave a third of the array empty.
+        const int current = static_cast<int>(group.slots.size());
+        if (pass == 0 && !Grow(group, current + current / 2)) break;
     }
     if (!m_warnedFull) {
         m_warnedFull = true;
@@ -92,22 +136,24 @@ int BlockPictureArrays::FreeSlot(Group& group) {
     return -1;
 }
 
-bool BlockPictureArrays::Grow(Group& group) {
+bool BlockPictureArrays::Grow(Group& group, int layers) {
     const int current = static_cast<int>(group.slots.size());
-    if (current >= m_maxLayers) return false;
-    // Half as many again rather than twice: a software rasteriser keeps every layer in main
-    // memory, and a full set of pictures would otherwise leave a third of the array empty.
-    auto bigger = GlTextureArray::Create(group.size.x, group.size.y, std::min(current + current / 2, m_maxLayers),
-                                         PictureOptions());
-    if (!bigger) return false;
-    group.array = std::move(bigger);
-    group.slots.resize(static_cast<size_t>(group.array->layers()));
-    for (int i = 0; i < current; ++i)
+    layers = std::min(layers, m_maxLayers);
+    if (layers <= current) return false;
+    // The old array goes first: both at once would double what the pictures hold at the peak.
+    // Its pictures are uploaded again from their own pixels.
+    group.array.reset();
+    group.array = GlTextureArray::Create(group.size.x, group.size.y, layers, PictureOptions());
+    const bool grown = group.array != nullptr;
+    if (!grown) group.array = GlTextureArray::Create(group.size.x, group.size.y, current, PictureOptions());
+    group.slots.resize(group.array ? static_cast<size_t>(group.array->layers()) : 0);
+    for (int i = 0; i < int(group.slots.size()) && i < current; ++i)
         if (auto picture = group.slots[static_cast<size_t>(i)].picture.lock()) Upload(group, i, *picture);
-    return true;
+    return grown;
 }
 
 void BlockPictureArrays::Upload(Group& group, int layer, const Texture& picture) {
+    if (!group.array) return;
     group.array->SetLayer(layer, picture);
     ++m_uploads;
 }

@@ -25,6 +25,10 @@ public:
     // The layer holding the picture in the array of its size; -1 (plain body) for none or when
     // the driver's layer limit is reached (logged once).
     int LayerOf(const std::shared_ptr<Texture>& picture);
+    // Makes room at once for the pictures a frame is about to draw, so an array that needs many
+    // new layers is made once at the size it needs rather than grown step by step, each step a
+    // full copy that a software rasteriser holds in main memory beside the old one.
+    void Reserve(const std::vector<const std::shared_ptr<Texture>*>& pictures);
     // Binds the array of that size to the unit (an empty one for sizes without pictures).
     void Bind(glm::ivec2 size, int unit);
 
@@ -42,9 +46,10 @@ private:
         std::unordered_map<const Texture*, int> layers;
     };
 
-    Group* GroupFor(glm::ivec2 size);
+    Group* FindGroup(glm::ivec2 size);
+    Group* GroupFor(glm::ivec2 size, int capacity = 0);
     int FreeSlot(Group& group);
-    bool Grow(Group& group);
+    bool Grow(Group& group, int layers);
     void Upload(Group& group, int layer, const Texture& picture);
 
     std::vector<std::unique_ptr<Group>> m_groups;

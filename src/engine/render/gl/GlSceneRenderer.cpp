@@ -149,6 +149,13 @@ void GlSceneRenderer::DrawCamera(const RenderQueue& queue, const CameraPass& pas
     m_eye = queue.view().eye;
     const auto& items = queue.items();
 
+    m_framePictures.clear();
+    for (int b = 0; b < queue.batchCount(); ++b)
+        for (std::uint32_t index : queue.batch(b).opaque) m_framePictures.push_back(&items[index].material->mainTexture());
+    for (std::uint32_t index : queue.transparent())
+        if (items[index].batch >= 0) m_framePictures.push_back(&items[index].material->mainTexture());
+    m_pictures->Reserve(m_framePictures);
+
     // Every block instance of the pass goes into the buffer in one upload: the opaque batches
     // first, then the transparent ones in drawing order.
     m_instances.clear();
@@ -334,7 +341,10 @@ void GlSceneRenderer::DrawBackground(const CameraPass& pass, RenderStats& stats)
     program->Use();
     program->SetVec4("uUVRect", uv);
     program->SetVec4("uTint", pass.backgroundTint);
-    m_textures->Get(pass.background).Bind(0);
+    // Drawn about the size of the screen or larger, never small: no mip levels to keep.
+    GlTextureOptions options;
+    options.mipmaps = false;
+    m_textures->Get(pass.background, options).Bind(0);
     m_empty->Bind();
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDisable(GL_BLEND);

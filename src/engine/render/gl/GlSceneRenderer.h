@@ -98,6 +98,7 @@ private:
     std::unique_ptr<VertexArray> m_empty;
     std::unordered_map<const Mesh*, MeshEntry> m_meshes;
     std::vector<BlockInstance> m_instances;
+    std::vector<const std::shared_ptr<Texture>*> m_framePictures;
     std::vector<InstanceRun> m_opaqueRuns;
     std::vector<InstanceRun> m_transparentRuns;  // in drawing order, neighbouring blocks merged
     glm::mat4 m_viewProjection{1.0f};

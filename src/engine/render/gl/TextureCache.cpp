@@ -13,13 +13,13 @@ TextureCache::TextureCache() {
 
 TextureCache::~TextureCache() = default;
 
-const GlTexture& TextureCache::Get(const std::shared_ptr<Texture>& picture) {
+const GlTexture& TextureCache::Get(const std::shared_ptr<Texture>& picture, const GlTextureOptions& options) {
     if (!picture) return *m_white;
     Entry& entry = m_entries[picture.get()];
     const bool same = !entry.picture.owner_before(picture) && !picture.owner_before(entry.picture);
     if (!same) {
         entry.picture = picture;
-        entry.texture = GlTexture::FromTexture(*picture);
+        entry.texture = GlTexture::FromTexture(*picture, options);
     }
     return entry.texture ? *entry.texture : *m_white;
 }

@@ -19,7 +19,8 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     // The texture for the picture; a white texel for none or one that cannot be uploaded.
-    const GlTexture& Get(const std::shared_ptr<Texture>& picture);
+    // `options` apply when the copy is made (the first call for a picture).
+    const GlTexture& Get(const std::shared_ptr<Texture>& picture, const GlTextureOptions& options = {});
     // Frees the copies of pictures nobody holds any more.
     void Sweep();
     const GlTexture& white() const { return *m_white; }
