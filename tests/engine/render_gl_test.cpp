@@ -156,22 +156,27 @@ TEST_F(RenderGL, PictureFacesTheCameraUprightAndUnmirrored) {
     EXPECT_EQ(renderer->stats().instances, 1);
 }
 
-// More distinct pictures than the picture array first holds: it grows twice while the frame is
-// built, and every block must still show its own picture, those uploaded before the growth too.
+// The picture array is made for the pictures of the first frame, then has to grow when a later
+// frame brings more: every block must still show its own picture, those uploaded before the
+// growth too.
 TEST_F(RenderGL, PicturesKeepTheirLayerWhenTheArrayGrows) {
-    constexpr int SIDE = 8, COUNT = 60;
+    constexpr int SIDE = 8, FIRST = 40, COUNT = 64;
     std::vector<glm::u8vec4> colours;
-    for (int i = 0; i < COUNT; ++i)
-        colours.push_back({std::uint8_t(16 + 32 * (i % SIDE)), std::uint8_t(16 + 32 * (i / SIDE)), 128, 255});
     std::vector<glm::vec3> centres;
-    for (int i = 0; i < COUNT; ++i) {
-        const glm::vec3 at(-1.4f + 0.4f * float(i % SIDE), -1.4f + 0.4f * float(i / SIDE), 0.0f);
-        MeshRenderer* block = Block(at, Solid(colours[i]));
-        block->transform()->SetLocalScale(glm::vec3(0.3f));
-        // No highlight: it would add the same amount to every channel and blur the colour code.
-        block->sharedMaterial()->SetFloat("_SpecularScale", 0.0f);
-        centres.push_back(at + glm::vec3(0.0f, 0.0f, -0.15f));
-    }
+    auto add = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            colours.push_back({std::uint8_t(16 + 32 * (i % SIDE)), std::uint8_t(16 + 32 * (i / SIDE)), 128, 255});
+            const glm::vec3 at(-1.4f + 0.4f * float(i % SIDE), -1.4f + 0.4f * float(i / SIDE), 0.0f);
+            MeshRenderer* block = Block(at, Solid(colours[i]));
+            block->transform()->SetLocalScale(glm::vec3(0.3f));
+            // No highlight: it would add the same amount to every channel and blur the colour code.
+            block->sharedMaterial()->SetFloat("_SpecularScale", 0.0f);
+            centres.push_back(at + glm::vec3(0.0f, 0.0f, -0.15f));
+        }
+    };
+    add(0, FIRST);
+    engine->Step(1.0f / 60.0f);
+    add(FIRST, COUNT);
     engine->Step(1.0f / 60.0f);
     Capture();
     for (int i = 0; i < COUNT; ++i) {
@@ -181,8 +186,7 @@ TEST_F(RenderGL, PicturesKeepTheirLayerWhenTheArrayGrows) {
         ASSERT_GT(seen.b, 0.1f) << "block " << i;
         const int column = int(std::lround((seen.r / seen.b * 128.0f - 16.0f) / 32.0f));
         const int row = int(std::lround((seen.g / seen.b * 128.0f - 16.0f) / 32.0f));
-        const int nearest = row * SIDE + column;
-        EXPECT_EQ(nearest, i) << "block " << i;
+        EXPECT_EQ(row * SIDE + column, i) << "block " << i;
     }
 }
 
