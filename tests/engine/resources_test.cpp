@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,25 @@ TEST_F(ResourcesTest, DecodesPicturesToRgba) {
     EXPECT_FALSE(store.Load<Texture>("Pictures/broken"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Pictures/broken: cannot decode"));
     EXPECT_FALSE(Texture::Create("made", 2, 2, std::vector<std::uint8_t>(15)));
+}
+
+// Pixels are decoded when first asked for: a file whose header is sound but whose image data is
+// damaged loads with its size, then gives no pixels, says so once, and stays that way.
+TEST_F(ResourcesTest, APictureDamagedPastItsHeaderHasNoPixels) {
+    std::ifstream in(FIXTURES + "/Pictures/rgba.png", std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 60u);
+    // Past the 8-byte signature and the 25-byte header chunk: the compressed image data.
+    for (size_t i = 41; i < bytes.size() - 12; ++i) bytes[i] ^= 0x5A;
+    auto damaged = Texture::Decode("Pictures/damaged", bytes.data(), bytes.size());
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->width(), 4);
+    EXPECT_EQ(damaged->height(), 2);
+    ScopedLogCapture log;
+    EXPECT_TRUE(damaged->pixels().empty());
+    EXPECT_TRUE(damaged->pixels().empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Pictures/damaged: cannot decode"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
 TEST_F(ResourcesTest, SpritesFromPicturesAndSidecars) {

@@ -20,23 +20,42 @@ std::shared_ptr<Texture> Texture::LoadFile(Resources&, const std::string& path, 
         Log::Warning("Resources: cannot read " + file.string());
         return nullptr;
     }
-    return Decode(path, bytes->data(), bytes->size());
+    return Decode(path, std::move(*bytes));
 }
 
 std::shared_ptr<Texture> Texture::Decode(std::string path, const std::uint8_t* data, std::size_t size) {
-    if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
+    return Decode(std::move(path), data ? std::vector<std::uint8_t>(data, data + size) : std::vector<std::uint8_t>());
+}
+
+std::shared_ptr<Texture> Texture::Decode(std::string path, std::vector<std::uint8_t> encoded) {
+    if (encoded.empty() || encoded.size() > static_cast<std::size_t>(INT_MAX)) {
         Log::Warning("Texture " + path + ": no image data");
         return nullptr;
     }
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
-    if (!pixels) {
+    if (!stbi_info_from_memory(encoded.data(), static_cast<int>(encoded.size()), &width, &height, &channels) ||
+        width <= 0 || height <= 0) {
         Log::Warning("Texture " + path + ": cannot decode image: " + stbi_failure_reason());
         return nullptr;
     }
-    std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-    stbi_image_free(pixels);
-    return std::make_shared<Texture>(std::move(path), width, height, channels, std::move(rgba));
+    return std::shared_ptr<Texture>(new Texture(Encoded{}, std::move(path), width, height, channels, std::move(encoded)));
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (m_encoded.empty()) return m_pixels;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* decoded =
+        stbi_load_from_memory(m_encoded.data(), static_cast<int>(m_encoded.size()), &width, &height, &channels, 4);
+    std::vector<std::uint8_t>().swap(m_encoded);
+    if (!decoded || width != m_width || height != m_height) {
+        Log::Warning("Texture " + GetPath() + ": cannot decode image: " +
+                     (decoded ? std::string("its size changed") : std::string(stbi_failure_reason())));
+        if (decoded) stbi_image_free(decoded);
+        return m_pixels;
+    }
+    m_pixels.assign(decoded, decoded + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(decoded);
+    return m_pixels;
 }
 
 std::shared_ptr<Texture> Texture::Create(std::string path, int width, int height, std::vector<std::uint8_t> rgba) {
@@ -54,5 +73,12 @@ Texture::Texture(std::string path, int width, int height, int sourceChannels, st
       m_height(height),
       m_sourceChannels(sourceChannels),
       m_pixels(std::move(rgba)) {}
+
+Texture::Texture(Encoded, std::string path, int width, int height, int sourceChannels, std::vector<std::uint8_t> encoded)
+    : Asset(std::move(path)),
+      m_width(width),
+      m_height(height),
+      m_sourceChannels(sourceChannels),
+      m_encoded(std::move(encoded)) {}
 
 }  // namespace engine

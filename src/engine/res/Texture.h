@@ -13,9 +13,13 @@ namespace engine {
 
 class Resources;
 
-// A decoded image kept in memory as 8-bit RGBA, rows from the top of the picture down, ready for
-// the renderer to upload when a window exists. PNG and JPG (and the other formats stb_image
-// reads) decode the same way whether they come from the resource root or from a download.
+// An image kept in memory as 8-bit RGBA, rows from the top of the picture down, ready for the
+// renderer to upload when a window exists. PNG and JPG (and the other formats stb_image reads)
+// decode the same way whether they come from the resource root or from a download.
+//
+// A file is checked and measured when it loads but decoded the first time its pixels are asked
+// for: a game loads every picture a level could show at start-up, and a run without a window
+// never needs the pixels at all.
 class Texture final : public Asset {
 public:
     static constexpr const char* ASSET_TYPE = "Texture";
@@ -24,8 +28,9 @@ public:
     static std::shared_ptr<Texture> LoadFile(Resources& store, const std::string& path,
                                              const std::filesystem::path& file);
 
-    // Decodes an encoded image; null, with a log line naming `path`, when it is not one.
+    // An encoded image; null, with a log line naming `path`, when it is not one.
     static std::shared_ptr<Texture> Decode(std::string path, const std::uint8_t* data, std::size_t size);
+    static std::shared_ptr<Texture> Decode(std::string path, std::vector<std::uint8_t> encoded);
     // `rgba` must hold width * height * 4 bytes; null (logged) otherwise.
     static std::shared_ptr<Texture> Create(std::string path, int width, int height, std::vector<std::uint8_t> rgba);
 
@@ -33,15 +38,20 @@ public:
     int height() const { return m_height; }
     // Colour channels the file had (1 grey .. 4 with alpha); the pixels are always RGBA.
     int sourceChannels() const { return m_sourceChannels; }
-    const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+    // Empty (logged once) when an image whose header was sound fails to decode.
+    const std::vector<std::uint8_t>& pixels() const;
 
     Texture(std::string path, int width, int height, int sourceChannels, std::vector<std::uint8_t> rgba);
 
 private:
+    struct Encoded {};
+    Texture(Encoded, std::string path, int width, int height, int sourceChannels, std::vector<std::uint8_t> encoded);
+
     int m_width;
     int m_height;
     int m_sourceChannels;
-    std::vector<std::uint8_t> m_pixels;
+    mutable std::vector<std::uint8_t> m_pixels;
+    mutable std::vector<std::uint8_t> m_encoded;  // until the first pixels() call
 };
 
 }  // namespace engine
