@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the full-screen backgrounds: assets/Sprites/Bg/bg_0.png (the hall) and bg_1..bg_10
-(one per group of six levels, the chapter table's Bg column), 540 x 960 portrait.
+(one per group of six levels, the chapter table's Bg column), 360 x 640 portrait.
 
 Each is a deep two-tone gradient with a soft light behind the middle of the screen, where the
 board stands, a few large blurred discs and faint outlines of tilted tiles. The tones are kept
@@ -19,10 +19,10 @@ import random
 import artlib
 
 WIDTH, HEIGHT = 720, 1280
-# Drawn on the canvas above, written at the size of the default window: the pictures are soft,
-# so a larger screen loses nothing visible when they are stretched, and each costs a little
-# under 2 MB in memory and again on the GPU instead of 3.5.
-OUT_WIDTH, OUT_HEIGHT = 540, 960
+# Drawn on the canvas above, written at two thirds of the default window: the pictures are soft,
+# so stretching loses nothing visible, while decoding one (the first frame of the hall waits for
+# it) and holding it in memory and on the GPU cost a fraction of the full size.
+OUT_WIDTH, OUT_HEIGHT = 360, 640
 
 # number: (top, bottom, light, disc colour)
 THEMES = {
