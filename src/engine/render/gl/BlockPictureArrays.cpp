@@ -79,12 +79,9 @@ int BlockPictureArrays::LayerOf(const std::shared_ptr<Texture>& picture) {
 void BlockPictureArrays::Reserve(const std::vector<const std::shared_ptr<Texture>*>& pictures) {
     // New pictures by size; a frame rarely has more than one or two sizes.
     std::vector<std::pair<glm::ivec2, int>> wanted;
-    std::vector<const Texture*> seen;
     for (const std::shared_ptr<Texture>* entry : pictures) {
         const std::shared_ptr<Texture>& picture = *entry;
         if (!picture || picture->width() <= 0 || picture->height() <= 0) continue;
-        if (std::find(seen.begin(), seen.end(), picture.get()) != seen.end()) continue;
-        seen.push_back(picture.get());
         const glm::ivec2 size(picture->width(), picture->height());
         if (Group* group = FindGroup(size)) {
             auto it = group->layers.find(picture.get());

@@ -27,7 +27,8 @@ public:
     int LayerOf(const std::shared_ptr<Texture>& picture);
     // Makes room at once for the pictures a frame is about to draw, so an array that needs many
     // new layers is made once at the size it needs rather than grown step by step, each step a
-    // full copy that a software rasteriser holds in main memory beside the old one.
+    // full copy that a software rasteriser holds in main memory beside the old one. Each picture
+    // once.
     void Reserve(const std::vector<const std::shared_ptr<Texture>*>& pictures);
     // Binds the array of that size to the unit (an empty one for sizes without pictures).
     void Bind(glm::ivec2 size, int unit);

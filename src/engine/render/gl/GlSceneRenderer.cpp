@@ -154,6 +154,11 @@ void GlSceneRenderer::DrawCamera(const RenderQueue& queue, const CameraPass& pas
         for (std::uint32_t index : queue.batch(b).opaque) m_framePictures.push_back(&items[index].material->mainTexture());
     for (std::uint32_t index : queue.transparent())
         if (items[index].batch >= 0) m_framePictures.push_back(&items[index].material->mainTexture());
+    std::sort(m_framePictures.begin(), m_framePictures.end(),
+              [](const auto* a, const auto* b) { return a->get() < b->get(); });
+    m_framePictures.erase(std::unique(m_framePictures.begin(), m_framePictures.end(),
+                                      [](const auto* a, const auto* b) { return a->get() == b->get(); }),
+                          m_framePictures.end());
     m_pictures->Reserve(m_framePictures);
 
     // Every block instance of the pass goes into the buffer in one upload: the opaque batches
