@@ -470,11 +470,20 @@ engine::Routine GameAutoPlayer::PlayBoard(int level) {
     auto* bot = gameObject()->AddComponent<BoardAutoPlayer>();
     m_boardBot = bot;
     bot->Play(control, board, nullptr);
-    engine::WaitUntil over = engine::WaitUntil{[this] {
-        return Shown(Ids::GAME_VICTORY_VIEW) || Shown(Ids::GAME_FAILED_VIEW) ||
-               (m_boardBot.Get() && m_boardBot.Get()->Finished() && !m_boardBot.Get()->result()->won);
+    // The board bot gives up by itself on a board it cannot clear, so this wait ends; once it has
+    // cleared the board the victory screen has a few seconds to show.
+    auto ended = [this] { return Shown(Ids::GAME_VICTORY_VIEW) || Shown(Ids::GAME_FAILED_VIEW); };
+    auto cleared = [this] {
+        BoardAutoPlayer* board = m_boardBot.Get();
+        return board && board->Finished() && board->result()->won;
+    };
+    engine::WaitUntil over = engine::WaitUntil{[this, ended] {
+        return ended() || !m_boardBot.Get() || m_boardBot.Get()->Finished();
     }};
     co_await over;
+    engine::WaitUntil screen = Within(SCREEN_TIMEOUT, [ended, cleared] { return ended() || !cleared(); });
+    co_await screen;
+    if (!ended() && cleared()) result.reason = "no victory screen after the last pair";
     if (BoardAutoPlayer* finished = m_boardBot.Get()) {
         if (finished->Finished() && !finished->result()->won) result.reason = "stuck: " + finished->result()->reason;
         engine::Destroy(finished);
