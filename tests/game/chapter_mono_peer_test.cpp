@@ -10,7 +10,10 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/serial/NrbfReader.h"
 #include "game/progress/ChapterSerializer.h"
@@ -62,8 +65,10 @@ protected:
             s_skip = "mcs or mono is missing: install the Debian packages mono-mcs and mono-runtime (scripts/setup)";
             return;
         }
-        // Beside the test binary, in the build tree, wherever the tests are run from.
-        s_dir = fs::read_symlink("/proc/self/exe").parent_path() / "chapter_peer";
+        // Beside the test binary, in the build tree, wherever the tests are run from; one folder
+        // per process, since CTest runs each test of the suite in a process of its own, at once,
+        // and each compiles the peer.
+        s_dir = fs::read_symlink("/proc/self/exe").parent_path() / ("chapter_peer-" + std::to_string(getpid()));
         fs::create_directories(s_dir);
         // The classes live in a library named as the game's own assembly, so the type names in
         // the stream resolve to them.
@@ -77,6 +82,11 @@ protected:
     void SetUp() override {
         if (!s_skip.empty()) GTEST_SKIP() << s_skip;
         ASSERT_TRUE(s_buildError.empty()) << "the C# peer did not compile:\n" << s_buildError;
+    }
+
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        if (!s_dir.empty()) fs::remove_all(s_dir, ignored);
     }
 
     static ShellRun Peer(const std::string& args) { return Shell("mono " + Quoted(s_dir / "ChapterPeer.exe") + " " + args); }
