@@ -157,7 +157,7 @@ void BlockPictureArrays::Upload(Group& group, int layer, const Texture& picture)
 
 void BlockPictureArrays::Bind(glm::ivec2 size, int unit) {
     for (auto& group : m_groups)
-        if (group->size == size) {
+        if (group->size == size && group->array) {
             group->array->Bind(unit);
             return;
         }
