@@ -40,7 +40,6 @@
 #include "game/screens/BarrierOptionItemView.h"
 #include "game/screens/TestGameMainUIView.h"
 #include "game/screens/ViewControls.h"
-#include "game/startup/LoadingUIMgrBehaviour.h"
 #include "game/startup/Startup.h"
 
 namespace flowtest {
@@ -124,11 +123,7 @@ protected:
         return true;
     }
 
-    Vudura::UIMgr* Screens() const {
-        engine::GameObject* init = engine::GameObject::Find("LoadingInit");
-        auto* manager = init ? init->GetComponent<game::LoadingUIMgrBehaviour>() : nullptr;
-        return manager ? manager->UIMgrObj() : nullptr;
-    }
+    Vudura::UIMgr* Screens() const { return game::Startup::Screens(); }
     bool Shown(int viewId) const { return Screens() && Screens()->IsShow(viewId); }
     std::vector<int> ShownScreens() const {
         std::vector<int> shown;

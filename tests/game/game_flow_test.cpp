@@ -41,7 +41,7 @@ TEST_F(GameFlowTest, StartUpShowsOnlyTheHall) {
     StartGame();
     StepSeconds(1.0f);
     EXPECT_EQ(ShownScreens(), std::vector<int>{Ids::GAME_HALL_VIEW});
-    EXPECT_TRUE(game::GameAutoPlayer::TapPointOf(Control(Ids::GAME_HALL_VIEW, "startGameBtn")))
+    EXPECT_TRUE(game::TapWatch::PointOf(Control(Ids::GAME_HALL_VIEW, "startGameBtn")))
         << "the start button is on top, where a finger can reach it";
 }
 

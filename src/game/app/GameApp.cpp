@@ -33,7 +33,6 @@
 #include "game/core/DynamicData.h"
 #include "game/demo/DemoBoard.h"
 #include "game/demo/UiDemo.h"
-#include "game/startup/LoadingUIMgrBehaviour.h"
 #include "game/startup/Startup.h"
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIViewIDConstants.h"
@@ -208,9 +207,8 @@ int GameApp::RunScreenAutoplay(engine::Engine& engine, bool windowed) {
 int GameApp::RunToHall(engine::Engine& engine) {
     constexpr int MAX_FRAMES = 600;
     auto hallShown = [] {
-        engine::GameObject* init = engine::GameObject::Find("LoadingInit");
-        auto* manager = init ? init->GetComponent<LoadingUIMgrBehaviour>() : nullptr;
-        return manager && manager->UIMgrObj() && manager->UIMgrObj()->IsShow(Vudura::UIViewIDConstants::GAME_HALL_VIEW);
+        Vudura::UIMgr* screens = Startup::Screens();
+        return screens && screens->IsShow(Vudura::UIViewIDConstants::GAME_HALL_VIEW);
     };
     int frames = 0;
     while (!hallShown() && frames < MAX_FRAMES && !engine.QuitRequested()) {

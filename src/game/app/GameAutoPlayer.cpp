@@ -14,7 +14,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/LoopScrollList.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/UIMgr.h"
@@ -34,7 +33,7 @@
 #include "game/screens/GameVictoryUIView.h"
 #include "game/screens/TestGameMainUIView.h"
 #include "game/screens/ViewControls.h"
-#include "game/startup/LoadingUIMgrBehaviour.h"
+#include "game/startup/Startup.h"
 
 namespace game {
 namespace {
@@ -51,12 +50,6 @@ engine::WaitUntil Within(float seconds, std::function<bool()> condition) {
     return engine::WaitUntil{[condition = std::move(condition), deadline] {
         return condition() || engine::Time::unscaledTime() > deadline;
     }};
-}
-
-bool IsAncestorOrSelf(const engine::GameObject* ancestor, const engine::GameObject* object) {
-    for (const engine::Transform* t = object ? object->transform() : nullptr; t; t = t->parent())
-        if (t->gameObject() == ancestor) return true;
-    return false;
 }
 
 // Screen points scale with the window: the drags below were tuned on a 540-pixel-wide one.
@@ -87,30 +80,11 @@ void GameAutoPlayer::Play(int firstLevel, int lastLevel, LevelHandler onLevel, F
     StartRoutine(Run(), "GameAutoPlayer");
 }
 
-std::optional<glm::vec2> GameAutoPlayer::TapPointOf(const engine::GameObject* object) {
-    if (!object || !object->activeInHierarchy()) return std::nullopt;
-    const auto* rect = object->GetComponent<engine::RectTransform>();
-    if (!rect) return std::nullopt;
-    const glm::vec2 centre = rect->GetScreenRect().Centre();
-    if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= float(engine::Screen::width()) ||
-        centre.y >= float(engine::Screen::height()))
-        return std::nullopt;
-    engine::EventSystem* events = engine::EventSystem::current();
-    if (!events) return std::nullopt;
-    const engine::UiRaycastResult hit = events->Raycast(centre);
-    if (!IsAncestorOrSelf(object, hit.gameObject)) return std::nullopt;
-    return centre;
-}
-
 void GameAutoPlayer::Fail(std::string reason) {
     if (m_failure.empty()) m_failure = std::move(reason);
 }
 
-Vudura::UIMgr* GameAutoPlayer::Screens() const {
-    engine::GameObject* init = engine::GameObject::Find("LoadingInit");
-    auto* manager = init ? init->GetComponent<LoadingUIMgrBehaviour>() : nullptr;
-    return manager ? manager->UIMgrObj() : nullptr;
-}
+Vudura::UIMgr* GameAutoPlayer::Screens() const { return Startup::Screens(); }
 
 bool GameAutoPlayer::Shown(int viewId) const {
     Vudura::UIMgr* screens = Screens();
@@ -497,7 +471,7 @@ engine::Routine GameAutoPlayer::PlayBoard(int level) {
         engine::WaitUntil settled = Within(SCREEN_TIMEOUT, [this] {
             engine::GameObject* menu = ViewControl(Ids::GAME_VICTORY_VIEW, "MenuBtn");
             auto* button = menu ? menu->GetComponent<engine::Button>() : nullptr;
-            return button && button->IsInteractable() && TapPointOf(menu);
+            return button && button->IsInteractable() && TapWatch::PointOf(menu);
         });
         co_await settled;
         Vudura::UIMgr* screens = Screens();

@@ -60,11 +60,6 @@ public:
     bool PlayedTutorial() const { return m_playedTutorial; }
     const std::vector<LevelResult>& Results() const { return m_results; }
 
-    // Where a tap lands on `object`: the centre of its rectangle, when the interface's top-most
-    // graphic there is the object or one of its children. None while something covers it, it is
-    // inactive, or it is off screen.
-    static std::optional<glm::vec2> TapPointOf(const engine::GameObject* object);
-
     std::string TypeName() const override { return "GameAutoPlayer"; }
 
 private:

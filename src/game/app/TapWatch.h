@@ -16,6 +16,11 @@ class TapWatch {
 public:
     static constexpr int STILL_FRAMES = 5;
 
+    // Where a tap lands on `object`: the centre of its rectangle, when the interface's top-most
+    // graphic there is the object or one of its children. None while something covers it, it is
+    // inactive, or it is off screen.
+    static std::optional<glm::vec2> PointOf(const engine::GameObject* object);
+
     // Call once a frame with the control as it is now; true once it is ready.
     bool Ready(const engine::GameObject* target);
     // Where to tap, once Ready said yes.

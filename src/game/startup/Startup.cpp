@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/startup/LoadingUIMgrBehaviour.h"
 
 namespace game {
 
@@ -13,6 +15,12 @@ bool Startup::Run() {
         return false;
     }
     return engine->GetService<engine::SceneManager>().LoadScene(SCENE);
+}
+
+Vudura::UIMgr* Startup::Screens() {
+    engine::GameObject* init = engine::GameObject::Find(INITIALISER_OBJECT);
+    auto* manager = init ? init->GetComponent<LoadingUIMgrBehaviour>() : nullptr;
+    return manager ? manager->UIMgrObj() : nullptr;
 }
 
 }  // namespace game

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace Vudura {
+class UIMgr;
+}  // namespace Vudura
+
 namespace game {
 
 // The game as it ships: the start-up scene "Loading", whose initialisers build the managers,
@@ -8,9 +12,16 @@ class Startup {
 public:
     static constexpr const char* SCENE = "Loading";
 
+    // The object whose initialiser builds the game's view manager.
+    static constexpr const char* INITIALISER_OBJECT = "LoadingInit";
+
     // Loads the scene into the current engine (before the call returns when outside a frame).
     // False, logged, when there is no engine or no such scene.
     static bool Run();
+
+    // The game's view table once the scene runs (which screens exist and which are shown); null
+    // before, or in a scene without it.
+    static Vudura::UIMgr* Screens();
 };
 
 }  // namespace game
