@@ -99,8 +99,8 @@ std::unique_ptr<engine::Backend> GameApp::MakeBackend() {
 }
 
 void GameApp::LoadContent() {
-    // The hall screen owns this load once it exists; until then the game state is filled here so
-    // headless runs and scripts see the same levels a player would.
+    // Only for a board opened without the screens: in the game the hall loads the levels when it
+    // is built.
     auto shapes = Vudura::LoadResourcesMgr::Ins().LoadJson(DataPathConstant::SHAPE_JSON_PATH);
     if (!shapes) {
         engine::Log::Error(std::string(DataPathConstant::SHAPE_JSON_PATH) + " is missing: no levels to play");
@@ -249,9 +249,9 @@ int GameApp::Run() {
     if (!windowed && !m_options.headless) engine::Log::Warning("no window could be opened; running headless");
     engine::Engine engine(std::move(config));
     engine.GetService<engine::Renderer>();
-    LoadContent();
     BoardStage stage;
     if (m_options.level) {
+        LoadContent();
         stage = OpenLevel(*m_options.level);
         if (m_options.autoplay) return RunAutoplay(engine, stage, windowed);
     } else if (m_options.uiDemo) {

@@ -25,6 +25,7 @@ private:
     bool PrepareDataDir();
     // The window, or null when none can be had (headless asked for, or no display).
     std::unique_ptr<engine::Backend> MakeBackend();
+    // The level shapes, for a board opened without the screens.
     void LoadContent();
     // Renders the asked frames, saves the last one and reports the exit code.
     int RunScreenshot(engine::Engine& engine);
