@@ -1,7 +1,13 @@
+#include "engine/audio/AudioSource.h"
 #include <cmath>
 
 #include "engine/i18n/Tr.h"
 #include "engine/res/Sprite.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "framework/audio/AudioSourceMgrBehaviour.h"
+#include "framework/messaging/EventMsgMgr.h"
+#include "framework/messaging/MessageDef.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -62,7 +68,7 @@ protected:
 
     void CloseList() {
         std::shared_ptr<Vudura::UIView> list = Screens()->GetUIView(Ids::GAME_CHAPTER_OPTION);
-        engine::GameObject* back = list->ViewRoot()->FindChild("BackBtn");
+        engine::GameObject* back = Vudura::UIView::FindChild(list->ViewRoot(), "BackBtn");
         ASSERT_TRUE(Tap([back] { return back; }, [this] { return !Shown(Ids::GAME_CHAPTER_OPTION); }, "Back"));
     }
 
@@ -93,6 +99,7 @@ TEST_F(ScreensOutsideBoardTest, TheVolumeSliderShowsTheStoredVolumeAfterARestart
 
     RestartGame();
     ASSERT_NO_FATAL_FAILURE(OpenLevelFromList(1));
+    const float playing = Vudura::AudioSourceMgrBehaviour::Ins()->BgmSource()->volume();
     ASSERT_TRUE(TapControl(Ids::TEST_GAME_MAIN_VIEW, "SettingBtn", [this] { return Shown(Ids::SETTING_VIEW); }));
     slider = Control<engine::Slider>(Ids::SETTING_VIEW, "AudioSlider");
     ASSERT_NE(slider, nullptr);
@@ -100,7 +107,7 @@ TEST_F(ScreensOutsideBoardTest, TheVolumeSliderShowsTheStoredVolumeAfterARestart
     StepFrames(3);
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(Vudura::AudioSourceMgrBehaviour::BGM_KEY, -1.0f), chosen)
         << "showing the popup stores nothing";
-    EXPECT_NEAR(Vudura::AudioSourceMgrBehaviour::Ins()->BgmSource()->volume(), chosen * 0.2f, 1e-5f)
+    EXPECT_FLOAT_EQ(Vudura::AudioSourceMgrBehaviour::Ins()->BgmSource()->volume(), playing)
         << "nor changes what is playing";
 }
 
@@ -137,6 +144,7 @@ TEST_F(ScreensOutsideBoardTest, TheBestTimeIsKeptOnlyWhenBeatenAndShownOnTheVict
         const std::optional<int> stored = LevelBestTimeRecord::GetBestMilliseconds(1);
         ASSERT_TRUE(stored.has_value());
         EXPECT_EQ(*stored, best && !wins[i].newBest ? *best : played) << "kept only when faster";
+        const std::optional<int> beaten = best;
         best = stored;
 
         const VictoryLines lines = ReadVictory();
@@ -153,8 +161,10 @@ TEST_F(ScreensOutsideBoardTest, TheBestTimeIsKeptOnlyWhenBeatenAndShownOnTheVict
         EXPECT_NE(lines.playTime.find(Texts::PlayTime(played)), std::string::npos) << lines.playTime;
         if (wins[i].newBest) {
             fastStars = victory->iStarNum;
-            EXPECT_EQ(lines.bestTime, Texts::Fill(engine::Tr("New best! (was {time})"), "time", Texts::PlayTime(*best)))
-                << "the beaten best is named... with the old time";
+            ASSERT_TRUE(beaten.has_value());
+            EXPECT_LT(*best, *beaten);
+            EXPECT_EQ(lines.bestTime, Texts::Fill(engine::Tr("New best! (was {time})"), "time", Texts::PlayTime(*beaten)))
+                << "the beaten best is named";
         } else {
             EXPECT_EQ(lines.bestTime, Texts::Fill(engine::Tr("Best time: {time}"), "time", Texts::PlayTime(*best)));
         }
