@@ -1,6 +1,7 @@
 #include "game/screens/TestGameMainUIView.h"
 
 #include "engine/core/Log.h"
+#include "engine/i18n/Tr.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -255,10 +256,25 @@ void TestGameMainUIView::OnStartTimeAppsFlyer(const Vudura::ObjectArray& args) {
     if (BoolArg(args, run)) appsFlyerHandle.SetPaused(!run);
 }
 
+// The guided level goes by number 0: a player reads "Tutorial" there, not "Level 0".
+void TestGameMainUIView::ShowTutorialCaption(engine::Text* levelIdText, bool tutorial) {
+    engine::Transform* group = levelIdText->gameObject()->transform()->parent();
+    engine::Transform* caption = group ? group->Find("Caption") : nullptr;
+    engine::Transform* tutorialCaption = group ? group->Find("TutorialCaption") : nullptr;
+    if (!tutorialCaption) return;
+    if (auto* text = tutorialCaption->gameObject()->GetComponent<engine::Text>()) text->SetText(engine::Tr("Tutorial"));
+    tutorialCaption->gameObject()->SetActive(tutorial);
+    levelIdText->gameObject()->SetActive(!tutorial);
+    if (caption) caption->gameObject()->SetActive(!tutorial);
+}
+
 void TestGameMainUIView::OnShowLevelId(const Vudura::ObjectArray& args) {
     float id = 0.0f;
     if (NumberArg(args, id))
-        if (engine::Text* text = m_levelIdText.Get()) text->SetText(std::to_string(int(id)));
+        if (engine::Text* text = m_levelIdText.Get()) {
+            text->SetText(std::to_string(int(id)));
+            ShowTutorialCaption(text, int(id) == 0);
+        }
     ReloadPropCounts();
 }
 

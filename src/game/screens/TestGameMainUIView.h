@@ -73,6 +73,7 @@ private:
     void OnStartTimeUpdate(const Vudura::ObjectArray& args);
     void OnStartTimeAppsFlyer(const Vudura::ObjectArray& args);
     void OnShowLevelId(const Vudura::ObjectArray& args);
+    static void ShowTutorialCaption(engine::Text* levelIdText, bool tutorial);
     void OnUpdatePropNumDisplay(const Vudura::ObjectArray& args);
     void OnChangeTipCount(const Vudura::ObjectArray& args);
     void OnGoldFingerMaskUp(const Vudura::ObjectArray& args);
