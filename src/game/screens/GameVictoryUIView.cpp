@@ -1,6 +1,7 @@
 #include "game/screens/GameVictoryUIView.h"
 
 #include "engine/core/Log.h"
+#include "engine/i18n/Tr.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -73,11 +74,11 @@ void GameVictoryUIView::OnControlInit() {
 
 void GameVictoryUIView::OnRegControlEvent() {
     if (auto* menu = m_MenuBtn.Get()) {
-        SetCaption(menu->gameObject(), "Menu");
+        SetCaption(menu->gameObject(), engine::Tr("Menu"));
         menu->onClick().AddListener([this] { OnMenuBtn(); });
     }
     if (auto* next = m_NextLevellBtn.Get()) {
-        SetCaption(next->gameObject(), "Next level");
+        SetCaption(next->gameObject(), engine::Tr("Next level"));
         next->onClick().AddListener([this] { OnNextLevellBtn(); });
     }
     Vudura::EventMsgMgr::Ins().RegisterEvent(
