@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,8 +59,8 @@ const std::vector<std::pair<std::string, std::string>> kEntries = {
     {"", "Language: zh_CN\nPlural-Forms: nplurals=1; plural=0;\n"},
     {"Start", "开始"},
     {"Level {0}", "第 {0} 关"},
-    {std::string("{0} star\0{0} stars", 17), std::string("{0} 颗星", 10)},
-    {std::string("menu\x04Back"), "返回"},
+    {std::string("{0} star\0{0} stars", 18), std::string("{0} 颗星", 10)},
+    {std::string("menu\x04" "Back"), "返回"},
 };
 
 TEST(MoReaderTest, ReadsBothByteOrders) {
@@ -68,13 +69,15 @@ TEST(MoReaderTest, ReadsBothByteOrders) {
         auto catalogue = MoReader().Read(file.bytes);
         ASSERT_NE(catalogue, nullptr) << "big endian: " << bigEndian;
         EXPECT_EQ(catalogue->Size(), 4u);
-        ASSERT_NE(catalogue->Find("Start"), nullptr);
-        EXPECT_EQ(*catalogue->Find("Start"), "开始");
-        EXPECT_EQ(*catalogue->Find("Level {0}"), "第 {0} 关");
+        auto text = [&](std::string_view id) {
+            const std::string* found = catalogue->Find(id);
+            return found ? *found : std::string("(missing)");
+        };
+        EXPECT_EQ(text("Start"), "开始");
+        EXPECT_EQ(text("Level {0}"), "第 {0} 关");
         // A plural entry is found by its singular and gives its first form.
-        ASSERT_NE(catalogue->Find("{0} star"), nullptr);
-        EXPECT_EQ(*catalogue->Find("{0} star"), "{0} 颗星");
-        EXPECT_EQ(*catalogue->Find("menu\x04" "Back"), "返回");
+        EXPECT_EQ(text("{0} star"), "{0} 颗星");
+        EXPECT_EQ(text("menu\x04" "Back"), "返回");
         EXPECT_EQ(catalogue->Find("Back"), nullptr) << "a context is part of the id";
         EXPECT_EQ(catalogue->Find(""), nullptr) << "the header is no text";
         EXPECT_EQ(catalogue->HeaderField("Language"), "zh_CN");
