@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/i18n/Tr.h"
 #include "engine/input/Input.h"
 #include "engine/res/PropertyReader.h"
 #include "framework/timing/TimerCountHelper.h"
@@ -21,7 +22,7 @@ void DoubleExitGameBehaviour::Update() {
             if (engine::Engine* engine = engine::Engine::Current()) engine->Quit();
         } else {
             fading = true;
-            TimerCountHelper::In(this, TOAST_DELAY, [] { TipsMediator::Show(AGAIN_TOAST); });
+            TimerCountHelper::In(this, TOAST_DELAY, [] { TipsMediator::Show(engine::Tr(AGAIN_TOAST)); });
         }
     }
     if (fading) {

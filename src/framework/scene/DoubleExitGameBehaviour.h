@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/i18n/Tr.h"
 #include "engine/scene/Component.h"
 
 namespace Vudura {
@@ -13,7 +14,7 @@ class DoubleExitGameBehaviour : public engine::Component {
 public:
     static constexpr float TOAST_DELAY = 0.4f;
     static inline const std::string PRESS_LOG = "点击了退出键！！！！！！！！！！！！！！！！！";
-    static inline const std::string AGAIN_TOAST = "再次点击退出游戏!";
+    static inline const std::string AGAIN_TOAST = engine::TrId("再次点击退出游戏!");
 
     float Interval = 1.0f;
     // Seconds since the first press while it is pending.

@@ -122,6 +122,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             }
         } else if (name == "--quit-at-hall") {
             out.quitAtHall = true;
+        } else if (name == "--lang") {
+            if (!takeValue(out.language)) return false;
+            if (out.language.empty()) {
+                error = "option --lang needs a language such as en or zh_CN";
+                return false;
+            }
         } else if (name == "--fullscreen") {
             out.fullScreen = true;
         } else if (name == "--window-size") {
@@ -167,6 +173,8 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --screenshot FILE  render N frames (--frames, default 60), save the last as PNG, exit\n"
            "  --window-size WxH  window size in screen points (default 540x960, portrait)\n"
            "  --fullscreen     start in full screen (F11 toggles)\n"
+           "  --lang CODE      show the texts in this language (en, zh_CN); default: from\n"
+           "                   the locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
            "  --ui-demo        show the interface sample screen\n"
            "  --startup        start as the game ships (the default): the start-up scene brings up the hall\n"
            "  --demo-board     show a box of picture cubes to turn and pick instead of the game\n"

@@ -1,6 +1,7 @@
 #include "game/core/GuiderController.h"
 
 #include "engine/core/Log.h"
+#include "engine/i18n/Tr.h"
 #include "engine/res/PropertyReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -137,7 +138,7 @@ void GuiderController::RefreshGuiderText(int step) {
                                .SetLoops(-1);
         text = GuiderConstants::GuideText3;
     }
-    if (engine::Text* label = m_guideText.Get()) label->SetText(text);
+    if (engine::Text* label = m_guideText.Get()) label->SetText(engine::Tr(text));
 }
 
 void GuiderController::SetLongArrow(int step) {

@@ -105,11 +105,11 @@ void GameVictoryUIView::OnControlInit() {
 
 void GameVictoryUIView::OnRegControlEvent() {
     if (auto* menu = m_MenuBtn.Get()) {
-        SetCaption(menu->gameObject(), "Menu");
+        SetCaption(menu->gameObject(), engine::Tr("Menu"));
         menu->onClick().AddListener([this] { OnMenuBtn(); });
     }
     if (auto* next = m_NextLevellBtn.Get()) {
-        SetCaption(next->gameObject(), "Next level");
+        SetCaption(next->gameObject(), engine::Tr("Next level"));
         next->onClick().AddListener([this] { OnNextLevellBtn(); });
     }
     Vudura::EventMsgMgr::Ins().RegisterEvent(
