@@ -122,6 +122,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             }
         } else if (name == "--quit-at-hall") {
             out.quitAtHall = true;
+        } else if (name == "--debug") {
+            out.debug = true;
         } else if (name == "--fullscreen") {
             out.fullScreen = true;
         } else if (name == "--window-size") {
@@ -178,6 +180,7 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --levels A-B     the levels --autoplay plays, in order (default: all of them)\n"
            "  --screenshots DIR  with --autoplay: save a picture of every screen it shows\n"
            "                   (each tutorial step, the panels, the failure popup) in DIR\n"
+           "  --debug          show the debug panel's button (GM) in a level\n"
            "  --no-vsync       do not wait for the display (benchmarks)\n"
            "  --quit-at-hall   stop at the first frame that shows the hall, print the start-up\n"
            "                   time (benchmarks)\n"

@@ -34,6 +34,7 @@
 #include "game/demo/DemoBoard.h"
 #include "game/demo/UiDemo.h"
 #include "game/startup/Startup.h"
+#include "game/startup/StartupSettings.h"
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIViewIDConstants.h"
 
@@ -239,6 +240,7 @@ int GameApp::Run() {
     if (!PrepareDataDir()) return 1;
     engine::Log::Info(engine::Log::Green("Cube Pairs " CUBEPAIRS_VERSION " starting; data in " + engine::Paths::DataDir()));
 
+    StartupSettings::SetDebugFromCommandLine(m_options.debug);
     engine::RegisterEngineComponents();
     engine::RegisterUiComponents();
     Vudura::RegisterFrameworkComponents();

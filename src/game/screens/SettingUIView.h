@@ -14,6 +14,12 @@ public:
     using PopUIView::PopUIView;
 
     void OnRegControlEvent() override;
+    // Esc, like P or Space, resumes the level.
+    bool OnBackKey() override {
+        OnExit();
+        return true;
+    }
+    void Resume() { OnExit(); }
 
 private:
     void OnMenu();

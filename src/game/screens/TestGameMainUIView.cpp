@@ -11,6 +11,7 @@
 #include "framework/messaging/EventMsgMgr.h"
 #include "framework/messaging/MessageDef.h"
 #include "framework/mvc/VelmarFacade.h"
+#include "framework/net/AppBaseDataVO.h"
 #include "framework/sdk/AnalyticsEventMgr.h"
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
 #include "game/core/AduioPathConstant.h"
@@ -95,6 +96,9 @@ void TestGameMainUIView::OnRegControlEvent() {
     BindButton("GoldFingerBtn", &TestGameMainUIView::OnGoldFingerBtn);
     BindButton("SettingBtn", &TestGameMainUIView::OnSettingBtn);
     BindButton("GMBtn", &TestGameMainUIView::OnGMBtn);
+    // A tester's panel: out of the players' way unless the game was started for debugging.
+    if (engine::GameObject* gm = screens::ControlObject(*this, "GMBtn"))
+        gm->SetActive(Vudura::AppBaseDataVO::Ins().IsOpenTestPanel);
     RegisterEvents(true);
     StartTimers();
 }
@@ -195,7 +199,14 @@ void TestGameMainUIView::OnOnlineMinute() { Vudura::AnalyticsEventMgr::SendAnaly
 
 bool TestGameMainUIView::PropsAllowed(int count) const {
     const DynamicData& data = DynamicData::Ins();
-    return count != 0 && data.bIsStartGame && !data.bIsGoldFinger() && !data.bIsRearranging;
+    return count != 0 && data.bIsStartGame && !data.bIsGoldFinger() && !data.bIsRearranging &&
+           !LocalDataMgr::Ins().IsInGuider();
+}
+
+bool TestGameMainUIView::OnBackKey() {
+    if (!bIsOpenGmView) OnGMBtn();
+    else OnSettingBtn();
+    return true;
 }
 
 void TestGameMainUIView::OnTipBtn() {
@@ -284,6 +295,13 @@ void TestGameMainUIView::ReloadPropCounts() {
 void TestGameMainUIView::ShowPropCounts() {
     if (engine::Text* text = m_tipCountText.Get()) text->SetText(std::to_string(iRearrangeCount));
     if (engine::Text* text = m_fingerCountText.Get()) text->SetText(std::to_string(iFingerCount));
+    ShowPropButtons();
+}
+
+void TestGameMainUIView::ShowPropButtons() {
+    const bool on = !LocalDataMgr::Ins().IsInGuider();
+    for (const char* key : {"TipBtn", "GoldFingerBtn"})
+        if (auto* button = screens::Control<engine::Button>(*this, key)) button->SetInteractable(on);
 }
 
 }  // namespace game
