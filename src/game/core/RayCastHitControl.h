@@ -79,6 +79,8 @@ public:
                        std::function<void()> pairStep);
     // Told of a tap while the tutorial asks for a turn, which the tap cannot do: the guide
     // shows again what it asks.
+    // The tutorial runs on this board (its props are off meanwhile).
+    bool InGuide() const;
     void SetGuideIgnoredTapHook(std::function<void()> ignoredTap) { m_guideIgnoredTap = std::move(ignoredTap); }
     void SetRandomSeed(std::uint32_t seed) { m_random.seed(seed); }
 
@@ -92,7 +94,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool InGuide() const;
     bool PointerOverUi() const;
     void TurnStep();
     void TapStep();

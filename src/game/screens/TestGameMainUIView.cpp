@@ -96,9 +96,6 @@ void TestGameMainUIView::OnRegControlEvent() {
     BindButton("GoldFingerBtn", &TestGameMainUIView::OnGoldFingerBtn);
     BindButton("SettingBtn", &TestGameMainUIView::OnSettingBtn);
     BindButton("GMBtn", &TestGameMainUIView::OnGMBtn);
-    // A tester's panel: out of the players' way unless the game was started for debugging.
-    if (engine::GameObject* gm = screens::ControlObject(*this, "GMBtn"))
-        gm->SetActive(Vudura::AppBaseDataVO::Ins().IsOpenTestPanel);
     RegisterEvents(true);
     StartTimers();
 }
@@ -121,6 +118,8 @@ void TestGameMainUIView::RegisterEvents(bool add) {
         {&MessageDef::UPDATE_PROP_NUM_DISPLAY, &TestGameMainUIView::OnUpdatePropNumDisplay},
         {&MessageDef::CHANGE_TIP_COUNT, &TestGameMainUIView::OnChangeTipCount},
         {&MessageDef::GOLDFINGER_MASK_UP, &TestGameMainUIView::OnGoldFingerMaskUp},
+        // After the guide's own handler (registered when the screen was built): the guide runs.
+        {&MessageDef::START_GUIDER_GAME, &TestGameMainUIView::OnGuideStarted},
     };
     auto& bus = Vudura::EventMsgMgr::Ins();
     for (const auto& [name, method] : table) {
@@ -150,6 +149,9 @@ void TestGameMainUIView::OnRemove() {
 
 void TestGameMainUIView::OnShow(const Vudura::Body* body) {
     UIView::OnShow(body);
+    // A tester's panel: out of the players' way unless the game was started for debugging.
+    if (engine::GameObject* gm = screens::ControlObject(*this, "GMBtn"))
+        gm->SetActive(Vudura::AppBaseDataVO::Ins().IsOpenTestPanel);
     FinishMoves(m_top.Get());
     FinishMoves(m_buttom.Get());
     MoveLocalY(m_top.Get(), -BAR_OFFSET, BAR_MOVE_SECONDS);
@@ -169,6 +171,11 @@ void TestGameMainUIView::OnHide(const Vudura::Body* body) {
     JumpLocalY(m_top.Get(), BAR_OFFSET);
     JumpLocalY(m_buttom.Get(), -BAR_OFFSET);
     UIView::OnHide(body);
+}
+
+bool TestGameMainUIView::InGuide() const {
+    const RayCastHitControl* control = SelectionControl();
+    return control && control->InGuide();
 }
 
 RayCastHitControl* TestGameMainUIView::SelectionControl() const {
@@ -199,8 +206,7 @@ void TestGameMainUIView::OnOnlineMinute() { Vudura::AnalyticsEventMgr::SendAnaly
 
 bool TestGameMainUIView::PropsAllowed(int count) const {
     const DynamicData& data = DynamicData::Ins();
-    return count != 0 && data.bIsStartGame && !data.bIsGoldFinger() && !data.bIsRearranging &&
-           !LocalDataMgr::Ins().IsInGuider();
+    return count != 0 && data.bIsStartGame && !data.bIsGoldFinger() && !data.bIsRearranging && !InGuide();
 }
 
 bool TestGameMainUIView::OnBackKey() {
@@ -285,6 +291,8 @@ void TestGameMainUIView::OnGoldFingerMaskUp(const Vudura::ObjectArray&) {
     MoveLocalY(m_buttomMask.Get(), -BAR_OFFSET, BAR_MOVE_SECONDS);
 }
 
+void TestGameMainUIView::OnGuideStarted(const Vudura::ObjectArray&) { ShowPropButtons(); }
+
 void TestGameMainUIView::ReloadPropCounts() {
     const PropNumRecordItem props = LocalDataMgr::Ins().GetPropNumRecordItem();
     iRearrangeCount = props.iRearrangeNum;
@@ -299,7 +307,7 @@ void TestGameMainUIView::ShowPropCounts() {
 }
 
 void TestGameMainUIView::ShowPropButtons() {
-    const bool on = !LocalDataMgr::Ins().IsInGuider();
+    const bool on = !InGuide();
     for (const char* key : {"TipBtn", "GoldFingerBtn"})
         if (auto* button = screens::Control<engine::Button>(*this, key)) button->SetInteractable(on);
 }

@@ -81,6 +81,8 @@ private:
     void OnUpdatePropNumDisplay(const Vudura::ObjectArray& args);
     void OnChangeTipCount(const Vudura::ObjectArray& args);
     void OnGoldFingerMaskUp(const Vudura::ObjectArray& args);
+    void OnGuideStarted(const Vudura::ObjectArray& args);
+    bool InGuide() const;
 
     void ReloadPropCounts();
     void ShowPropCounts();
