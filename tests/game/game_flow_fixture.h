@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,6 +82,12 @@ protected:
     void OpenStore() {
         Vudura::SingletonRegistry::ResetAllForTesting();
         engine::PlayerPrefs::OpenAt(DataDir() + "/" + engine::PlayerPrefs::FILE_NAME);
+    }
+
+    // A tester's run: the player's settings file in the data folder offers the debug panel.
+    void EnableDebugPanel() {
+        std::filesystem::create_directories(DataDir() + "/Config");
+        std::ofstream(DataDir() + "/Config/settings.json") << R"({"debug": true})";
     }
 
     // As a player who has been through the tutorial before: the flag is stored off first.

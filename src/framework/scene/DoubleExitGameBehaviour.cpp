@@ -41,7 +41,10 @@ bool DoubleExitGameBehaviour::OfferToScreens() {
 }
 
 void DoubleExitGameBehaviour::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !TextFieldEditing()) {
+    // The field may have taken this Esc already and let go of the focus earlier in the frame.
+    const bool fieldHadKeys = m_fieldEditing || TextFieldEditing();
+    m_fieldEditing = TextFieldEditing();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !fieldHadKeys) {
         engine::Log::Info(PRESS_LOG);
         if (OfferToScreens()) {
             // A press a screen used is no first press: a later one at the hall starts over.

@@ -34,6 +34,8 @@ protected:
 private:
     // The popup on top, then every view manager's shown screens; whether one used the press.
     static bool OfferToScreens();
+    // A text field was being edited at the end of the last frame.
+    bool m_fieldEditing = false;
 };
 
 }  // namespace Vudura

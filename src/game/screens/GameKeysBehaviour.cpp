@@ -56,7 +56,10 @@ Vudura::UIMgr* GameKeysBehaviour::Screens() const {
 }
 
 void GameKeysBehaviour::Update() {
-    if (TextFieldEditing()) return;
+    // The field may have taken this key already and let go of the focus earlier in the frame.
+    const bool fieldHadKeys = m_fieldEditing || TextFieldEditing();
+    m_fieldEditing = TextFieldEditing();
+    if (fieldHadKeys) return;
     if (Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl)) {
         // Ctrl with any other key is no plain key press: Ctrl+P must not pause.
         if (Input::GetKeyDown(KeyCode::Q)) AskToQuit();

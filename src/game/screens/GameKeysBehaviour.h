@@ -30,6 +30,8 @@ private:
     void AskToQuit();
     // Set while this behaviour's confirmation is up with the clock stopped for it.
     bool m_askingStoppedClock = false;
+    // A text field was being edited at the end of the last frame.
+    bool m_fieldEditing = false;
 };
 
 }  // namespace game
