@@ -72,7 +72,8 @@ TEST_F(StartupTest, SceneBuildsTheLayersManagersAndRecord) {
     EXPECT_EQ(data.SPassWords, "install-pass");
     EXPECT_FALSE(data.IsUpdate);
     EXPECT_EQ(data.ResLoadType, Vudura::ResLoadType::Resource);
-    EXPECT_TRUE(data.IsOpenTestPanel);
+    // The scene offers the test panel, but a player's run (no "debug" setting) keeps it away.
+    EXPECT_FALSE(data.IsOpenTestPanel);
     EXPECT_TRUE(data.IsOpenDebug);
     // The scene's GameType is 1: the regular pair of configuration services.
     EXPECT_EQ(data.SRealmName1, "realm-a.example");
