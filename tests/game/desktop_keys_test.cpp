@@ -19,6 +19,7 @@
 #include "game/screens/HelpUIView.h"
 #include "game/startup/StartupSettings.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "game_flow_fixture.h"
 
 namespace {
@@ -224,6 +225,21 @@ TEST_F(DesktopKeysTest, KeysTypedIntoTheDebugPanelStayThere) {
     EXPECT_FALSE(Shown(Ids::SETTING_VIEW));
     Press(KeyCode::Escape);
     EXPECT_TRUE(Paused());
+}
+
+TEST_F(DesktopKeysTest, TheDebugPanelSitsBelowTheTimeBar) {
+    EnableDebugPanel();
+    ASSERT_NO_FATAL_FAILURE(StartLevelOne());
+    ASSERT_TRUE(TapControl(Ids::TEST_GAME_MAIN_VIEW, "GMBtn", [this] { return Shown(Ids::GM_VIEW); }));
+    auto* bar = engine::RectTransform::Of(Control(Ids::TEST_GAME_MAIN_VIEW, "TimeSlider"));
+    auto panel = Screens()->GetUIView(Ids::GM_VIEW);
+    auto* title = engine::RectTransform::Of(panel->FindChildObject("Panel/Title"));
+    auto* whole = engine::RectTransform::Of(panel->FindChildObject("Panel"));
+    ASSERT_TRUE(bar && title && whole);
+    // Screen pixels, y up: the panel starts below the bar and ends on the screen.
+    EXPECT_LE(whole->GetScreenRect().max().y, bar->GetScreenRect().min().y);
+    EXPECT_LE(title->GetScreenRect().max().y, bar->GetScreenRect().min().y);
+    EXPECT_GE(whole->GetScreenRect().min().y, 0.0f);
 }
 
 // How the run was started, and whether a level shows the debug panel's button.
