@@ -20,6 +20,8 @@
 #include "game/startup/StartupSettings.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/messaging/EventMsgMgr.h"
+#include "framework/messaging/MessageDef.h"
 #include "game_flow_fixture.h"
 
 namespace {
@@ -237,9 +239,9 @@ TEST_F(DesktopKeysTest, TheDebugPanelSitsBelowTheTimeBar) {
     auto* whole = engine::RectTransform::Of(panel->FindChildObject("Panel"));
     ASSERT_TRUE(bar && title && whole);
     // Screen pixels, y up: the panel starts below the bar and ends on the screen.
-    EXPECT_LE(whole->GetScreenRect().max().y, bar->GetScreenRect().min().y);
-    EXPECT_LE(title->GetScreenRect().max().y, bar->GetScreenRect().min().y);
-    EXPECT_GE(whole->GetScreenRect().min().y, 0.0f);
+    EXPECT_LE(whole->GetScreenRect().Top(), bar->GetScreenRect().Bottom());
+    EXPECT_LE(title->GetScreenRect().Top(), bar->GetScreenRect().Bottom());
+    EXPECT_GE(whole->GetScreenRect().Bottom(), 0.0f);
 }
 
 // How the run was started, and whether a level shows the debug panel's button.

@@ -1,6 +1,7 @@
 // The guided first level on the shipped in-game screen, driven as a player drives it: the hall's
 // guided start, taps on the blocks, drags that turn the board and the finish button.
 
+#include "engine/ui/Button.h"
 #include "guide_fixture.h"
 
 namespace {
