@@ -14,6 +14,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
+#include "engine/platform/SdlBackend.h"
 #include "engine/io/Paths.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs_temp_dir.h"
@@ -95,7 +96,17 @@ protected:
 
     // A new engine, the start-up scene loaded and its first frame run.
     void StartGame() {
-        m_engine = std::make_unique<engine::Engine>();
+        engine::EngineConfig config;
+        if (useWindow) {
+            engine::SdlBackendOptions options;
+            options.hidden = true;
+            options.vsync = false;
+            options.width = 540;
+            options.height = 960;
+            config.backend = engine::SdlBackend::Create(options);
+            ASSERT_NE(config.backend, nullptr) << "a display is set but no GL 3.3 window opened";
+        }
+        m_engine = std::make_unique<engine::Engine>(std::move(config));
         engine::Screen::Set(540, 960);
         m_engine->GetService<engine::Resources>().SetRoot(ASSETS);
         ASSERT_TRUE(game::Startup::Run());
@@ -117,6 +128,8 @@ protected:
     }
 
     engine::Engine& Engine() { return *m_engine; }
+    // Drawn in a hidden window instead of headless, for the suites that look at the screens.
+    static inline bool useWindow = false;
     void StepSeconds(float seconds) { m_engine->StepSeconds(seconds, FRAME); }
     void StepFrames(int frames) { m_engine->StepFrames(frames, FRAME); }
 
