@@ -200,6 +200,7 @@ TEST_F(GameFlowSettingsTest, TheVolumeSliderAtHalfStoresHalfForMusicAndSound) {
 
 TEST_F(GameFlowTest, TheDebugPanelBuildsATypedLevelOnItsChapterTime) {
     SkipTutorial();
+    EnableDebugPanel();
     StartGame();
     ASSERT_GT(LevelCount(), 1);
     ASSERT_NO_FATAL_FAILURE(OpenLevelFromList(1));

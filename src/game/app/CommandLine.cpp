@@ -128,6 +128,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 error = "option --lang needs a language such as en or zh_CN";
                 return false;
             }
+        } else if (name == "--debug") {
+            out.debug = true;
         } else if (name == "--fullscreen") {
             out.fullScreen = true;
         } else if (name == "--window-size") {
@@ -186,6 +188,7 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --levels A-B     the levels --autoplay plays, in order (default: all of them)\n"
            "  --screenshots DIR  with --autoplay: save a picture of every screen it shows\n"
            "                   (each tutorial step, the panels, the failure popup) in DIR\n"
+           "  --debug          show the debug panel's button (GM) in a level\n"
            "  --no-vsync       do not wait for the display (benchmarks)\n"
            "  --quit-at-hall   stop at the first frame that shows the hall, print the start-up\n"
            "                   time (benchmarks)\n"

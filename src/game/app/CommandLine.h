@@ -36,6 +36,8 @@ struct CommandLine {
     int windowHeight = 0;
     // The language of the texts ("en", "zh_CN"); empty: from the locale.
     std::string language;
+    // Offer the tester's debug panel in a level.
+    bool debug = false;
 
     // Fills `out` from argv; on a bad option returns false and sets `error` to a message for the user.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -35,6 +35,7 @@
 #include "game/demo/DemoBoard.h"
 #include "game/demo/UiDemo.h"
 #include "game/startup/Startup.h"
+#include "game/startup/StartupSettings.h"
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIViewIDConstants.h"
 
@@ -242,6 +243,7 @@ int GameApp::Run() {
     // Before any screen is built: templates take their texts in the chosen language as they load.
     engine::I18n::Setup(m_options.language);
 
+    StartupSettings::SetDebugFromCommandLine(m_options.debug);
     engine::RegisterEngineComponents();
     engine::RegisterUiComponents();
     Vudura::RegisterFrameworkComponents();

@@ -366,6 +366,9 @@ engine::Routine GameAutoPlayer::TourPanels() {
                            [this] { return !Shown(Ids::SETTING_VIEW); }, "the settings' resume button"));
     co_await sub;
     if (Failed()) co_return;
+    // The debug panel is there only in a run started with --debug (or the "debug" setting).
+    engine::GameObject* gm = ViewControl(Ids::TEST_GAME_MAIN_VIEW, "GMBtn");
+    if (!gm || !gm->activeInHierarchy()) co_return;
     sub = StartRoutine(Tap([this] { return ViewControl(Ids::TEST_GAME_MAIN_VIEW, "GMBtn"); },
                            [this] { return Shown(Ids::GM_VIEW); }, "the debug panel button"));
     co_await sub;

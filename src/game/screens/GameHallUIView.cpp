@@ -73,6 +73,7 @@ void GameHallUIView::LoadShapes() {
 
 void GameHallUIView::OnShow(const Vudura::Body* body) {
     UIView::OnShow(body);
+    m_leaving = false;
     ResetPositions();
     Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::BACKGROUND_IMAGE_CHANGE, {Vudura::Object(0)});
 }
@@ -110,6 +111,7 @@ void GameHallUIView::ResetPositions() {
 }
 
 void GameHallUIView::OnAnimHide(const Vudura::ObjectArray&) {
+    m_leaving = true;
     auto slide = [](engine::RectTransform* rect, glm::vec2 to) {
         if (!rect) return;
         engine::Ref<engine::RectTransform> target(rect);

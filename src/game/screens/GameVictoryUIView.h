@@ -55,6 +55,11 @@ public:
     void OnShow(const Vudura::Body* body) override;
     void OnHide(const Vudura::Body* body) override;
     void OnRemove() override;
+    // Esc goes back to the hall, as the menu button does.
+    bool OnBackKey() override {
+        OnMenuBtn();
+        return true;
+    }
 
     int iStarNum = 0;
     int openBoxIndex = -1;

@@ -16,6 +16,12 @@ public:
 
     void OnRegControlEvent() override;
     void OnShow(const Vudura::Body* body) override;
+    // Esc, like P or Space, resumes the level.
+    bool OnBackKey() override {
+        OnExit();
+        return true;
+    }
+    void Resume() { OnExit(); }
 
 private:
     void OnMenu();

@@ -12,6 +12,7 @@
 #include "framework/messaging/EventMsgMgr.h"
 #include "framework/messaging/MessageDef.h"
 #include "framework/mvc/VelmarFacade.h"
+#include "framework/net/AppBaseDataVO.h"
 #include "framework/sdk/AnalyticsEventMgr.h"
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
 #include "game/core/AduioPathConstant.h"
@@ -118,6 +119,8 @@ void TestGameMainUIView::RegisterEvents(bool add) {
         {&MessageDef::UPDATE_PROP_NUM_DISPLAY, &TestGameMainUIView::OnUpdatePropNumDisplay},
         {&MessageDef::CHANGE_TIP_COUNT, &TestGameMainUIView::OnChangeTipCount},
         {&MessageDef::GOLDFINGER_MASK_UP, &TestGameMainUIView::OnGoldFingerMaskUp},
+        // After the guide's own handler (registered when the screen was built): the guide runs.
+        {&MessageDef::START_GUIDER_GAME, &TestGameMainUIView::OnGuideStarted},
     };
     auto& bus = Vudura::EventMsgMgr::Ins();
     for (const auto& [name, method] : table) {
@@ -147,6 +150,9 @@ void TestGameMainUIView::OnRemove() {
 
 void TestGameMainUIView::OnShow(const Vudura::Body* body) {
     UIView::OnShow(body);
+    // A tester's panel: out of the players' way unless the game was started for debugging.
+    if (engine::GameObject* gm = screens::ControlObject(*this, "GMBtn"))
+        gm->SetActive(Vudura::AppBaseDataVO::Ins().IsOpenTestPanel);
     FinishMoves(m_top.Get());
     FinishMoves(m_buttom.Get());
     MoveLocalY(m_top.Get(), -BAR_OFFSET, BAR_MOVE_SECONDS);
@@ -166,6 +172,11 @@ void TestGameMainUIView::OnHide(const Vudura::Body* body) {
     JumpLocalY(m_top.Get(), BAR_OFFSET);
     JumpLocalY(m_buttom.Get(), -BAR_OFFSET);
     UIView::OnHide(body);
+}
+
+bool TestGameMainUIView::InGuide() const {
+    const RayCastHitControl* control = SelectionControl();
+    return control && control->InGuide();
 }
 
 RayCastHitControl* TestGameMainUIView::SelectionControl() const {
@@ -196,7 +207,13 @@ void TestGameMainUIView::OnOnlineMinute() { Vudura::AnalyticsEventMgr::SendAnaly
 
 bool TestGameMainUIView::PropsAllowed(int count) const {
     const DynamicData& data = DynamicData::Ins();
-    return count != 0 && data.bIsStartGame && !data.bIsGoldFinger() && !data.bIsRearranging;
+    return count != 0 && data.bIsStartGame && !data.bIsGoldFinger() && !data.bIsRearranging && !InGuide();
+}
+
+bool TestGameMainUIView::OnBackKey() {
+    if (!bIsOpenGmView) OnGMBtn();
+    else OnSettingBtn();
+    return true;
 }
 
 void TestGameMainUIView::OnTipBtn() {
@@ -290,6 +307,8 @@ void TestGameMainUIView::OnGoldFingerMaskUp(const Vudura::ObjectArray&) {
     MoveLocalY(m_buttomMask.Get(), -BAR_OFFSET, BAR_MOVE_SECONDS);
 }
 
+void TestGameMainUIView::OnGuideStarted(const Vudura::ObjectArray&) { ShowPropButtons(); }
+
 void TestGameMainUIView::ReloadPropCounts() {
     const PropNumRecordItem props = LocalDataMgr::Ins().GetPropNumRecordItem();
     iRearrangeCount = props.iRearrangeNum;
@@ -300,6 +319,13 @@ void TestGameMainUIView::ReloadPropCounts() {
 void TestGameMainUIView::ShowPropCounts() {
     if (engine::Text* text = m_tipCountText.Get()) text->SetText(std::to_string(iRearrangeCount));
     if (engine::Text* text = m_fingerCountText.Get()) text->SetText(std::to_string(iFingerCount));
+    ShowPropButtons();
+}
+
+void TestGameMainUIView::ShowPropButtons() {
+    const bool on = !InGuide();
+    for (const char* key : {"TipBtn", "GoldFingerBtn"})
+        if (auto* button = screens::Control<engine::Button>(*this, key)) button->SetInteractable(on);
 }
 
 }  // namespace game
