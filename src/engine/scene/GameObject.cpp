@@ -69,6 +69,7 @@ void GameObject::AttachTo(GameObject* parent, Scene* scene, std::unique_ptr<Game
     auto& list = parent ? parent->m_children : scene->m_roots;
     if (index < 0 || index > static_cast<int>(list.size())) index = static_cast<int>(list.size());
     list.insert(list.begin() + index, std::move(self));
+    m_transform->NoteOwnChange();
     m_transform->MarkDirty();
     UpdateActiveInHierarchy(parent ? parent->m_activeInHierarchy : true);
 }

@@ -56,18 +56,21 @@ void Transform::MarkDirty() {
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     m_localPosition = p;
+    NoteOwnChange();
     m_worldDirty = false;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
     m_localRotation = glm::normalize(q);
+    NoteOwnChange();
     m_worldDirty = false;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
     m_localScale = s;
+    NoteOwnChange();
     m_worldDirty = false;
     MarkDirty();
 }
