@@ -130,8 +130,10 @@ void Pick(benchmark::State& state, bool turnEachTime, int blocks = SIDE * SIDE *
     }
     engine::Camera* camera = engine::Camera::main();
     int picked = 0;
+    float turn = 1e-4f;
     for (auto _ : state) {
-        if (turnEachTime) b.stage.gameArea->transform()->Rotate({0.0f, 1.0f, 0.0f}, 1e-4f, engine::Space::World);
+        // To and fro, so the block stays under the point however many picks the run makes.
+        if (turnEachTime) b.stage.gameArea->transform()->Rotate({0.0f, 1.0f, 0.0f}, turn = -turn, engine::Space::World);
         engine::RaycastHit hit;
         if (engine::Physics::Raycast(camera->ScreenPointToRay(*at), hit) && hit.gameObject->CompareTag("Card3D")) {
             auto* card = hit.gameObject->GetComponentInParent<game::Card3D>();

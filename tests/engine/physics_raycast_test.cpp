@@ -265,7 +265,9 @@ TEST_F(RaycastTest, TheAcceleratedCastFindsWhatAWalkOverEveryColliderFinds) {
     int hits = 0, casts = 0;
     auto compare = [&](const char* after) {
         for (int r = 0; r < 200; ++r) {
-            const Ray ray(vec(20.0f), vec(1.0f));
+            // From anywhere around, aimed somewhere at the boards.
+            const glm::vec3 from = vec(20.0f);
+            const Ray ray(from, vec(6.0f) - from);
             const float reach = r % 4 == 0 ? 10.0f : Physics::INFINITE_DISTANCE;
             RaycastHit fast, slow;
             const bool hitFast = world.Raycast(ray, fast, reach);
@@ -274,7 +276,7 @@ TEST_F(RaycastTest, TheAcceleratedCastFindsWhatAWalkOverEveryColliderFinds) {
             ASSERT_EQ(hitFast, hitSlow) << after << ", ray " << r;
             if (!hitSlow) continue;
             ++hits;
-            ASSERT_EQ(fast.collider, slow.collider) << after << ", ray " << r;
+            ASSERT_EQ(fast.collider, slow.collider) << after << ", ray " << r << ": " << fast.distance << " against " << slow.distance;
             EXPECT_EQ(fast.distance, slow.distance) << after;
             EXPECT_EQ(fast.point, slow.point) << after;
             EXPECT_EQ(fast.normal, slow.normal) << after;

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The game's store in a data folder of the test's own, with every error line caught.
-class PlayerPrefsTest : public ::testing::Test {
+class PlayerPrefsFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_oldDataDir = Paths::DataDir();
@@ -48,7 +48,7 @@ protected:
 
 // A store file that is a link out of the data folder, or to nothing, is never opened: nothing is
 // created or changed where it points, and the player is told why progress will not be kept.
-TEST_F(PlayerPrefsTest, AStoreFileLinkingOutOfTheDataFolderIsRefused) {
+TEST_F(PlayerPrefsFolderTest, AStoreFileLinkingOutOfTheDataFolderIsRefused) {
     struct Case {
         const char* name;
         std::string target;  // what the link names
@@ -90,7 +90,7 @@ TEST_F(PlayerPrefsTest, AStoreFileLinkingOutOfTheDataFolderIsRefused) {
 }
 
 // A link that stays inside the data folder is the player's own arrangement, and is used.
-TEST_F(PlayerPrefsTest, AStoreFileLinkingWithinTheDataFolderIsUsed) {
+TEST_F(PlayerPrefsFolderTest, AStoreFileLinkingWithinTheDataFolderIsUsed) {
     fs::create_directories(DataDir() + "/saves");
     {
         PlayerPrefs::OpenAt(DataDir() + "/saves/real.sqlite");
@@ -105,7 +105,7 @@ TEST_F(PlayerPrefsTest, AStoreFileLinkingWithinTheDataFolderIsUsed) {
 
 // Readers that keep a parsed copy rely on the number moving with every change of the key and of
 // the store, and on it standing still otherwise.
-TEST_F(PlayerPrefsTest, TheRevisionOfAKeyMovesWithItsChangesOnly) {
+TEST_F(PlayerPrefsFolderTest, TheRevisionOfAKeyMovesWithItsChangesOnly) {
     const uint64_t start = PlayerPrefs::Revision("Record");
     PlayerPrefs::SetInt("Other", 1);
     EXPECT_EQ(PlayerPrefs::Revision("Record"), start) << "another key's change";

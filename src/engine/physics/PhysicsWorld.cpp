@@ -224,6 +224,8 @@ void PhysicsWorld::Regroup() {
         if (added) {
             m_groups.emplace_back();
             m_groups.back().anchor = anchor;
+            m_groups.back().anchorAlive = anchor;
+            m_groups.back().checkedBelow = anchor->changesBelow();
         }
         e.group = it->second;
         m_groups[it->second].members.push_back(i);
@@ -259,10 +261,18 @@ void PhysicsWorld::Prepare() {
         return;
     }
     if (m_structureDirty) Regroup();
-    // Something moved somewhere: find the colliders whose place under their anchor changed.
+    // Something moved somewhere: find the colliders whose place under their anchor changed. A
+    // group whose anchor saw no change below it is skipped whole, unless a box itself changed:
+    // turning a board touches nothing under its block container.
+    const bool boxesChanged = BoxCollider::s_changesAnywhere != m_checkedBoxChanges;
     for (int pass = 0; pass < 2; ++pass) {
         bool regroup = false;
         for (Group& g : m_groups) {
+            if (!g.anchorAlive.Get()) {
+                regroup = true;
+                break;
+            }
+            if (!boxesChanged && g.anchor->changesBelow() == g.checkedBelow) continue;
             for (int i : g.members) {
                 ColliderEntry& e = m_colliders[i];
                 bool changed = e.collider->m_changeCount != e.boxChanges;
@@ -283,6 +293,8 @@ void PhysicsWorld::Prepare() {
         if (!regroup) break;
         Regroup();
     }
+    for (Group& g : m_groups) g.checkedBelow = g.anchor->changesBelow();
+    m_checkedBoxChanges = BoxCollider::s_changesAnywhere;
     m_checkedChanges = ChangesAnywhere();
     for (Group& g : m_groups) {
         // A refit keeps the tree's shape; once many members moved (a shuffle), a new tree pays.
@@ -393,7 +405,10 @@ void PhysicsWorld::Cast(const Ray& rayIn, float maxDistance, bool accelerated, O
     auto test = [&](int index) {
         ColliderEntry& entry = m_colliders[index];
         Refresh(entry);
-        if (entry.degenerate || !HitsBounds(q, entry.boundsMin, entry.boundsMax, reach)) return;
+        // Against the full length, not the nearest hit so far: the box test and the exact one
+        // round differently, and a near miss of the box at the current reach would make the
+        // answer depend on the order the colliders are met in.
+        if (entry.degenerate || !HitsBounds(q, entry.boundsMin, entry.boundsMax, maxDistance)) return;
         // Inverted only once a ray comes near: a turning board moves every box each frame, and
         // most of them are never near the pointer.
         if (!entry.inverseReady) {

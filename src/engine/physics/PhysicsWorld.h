@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/EngineService.h"
+#include "engine/core/Object.h"
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -116,6 +117,9 @@ private:
 
     struct Group {
         const Transform* anchor = nullptr;
+        // Tells a destroyed anchor: its members may have moved away from under it first.
+        Ref<const Transform> anchorAlive;
+        uint32_t checkedBelow = 0;  // the anchor's changesBelow when its members were last checked
         std::vector<int> members;    // collider indices, in the hierarchy's order
         std::vector<int> unbounded;  // members whose box did not come out finite: always tested
         std::vector<Node> nodes;
@@ -149,7 +153,8 @@ private:
     std::vector<int> m_loose;
     std::vector<int> m_stack;  // the hierarchy walk's, kept to spare an allocation per cast
     bool m_structureDirty = true;  // colliders came or went since the groups were made
-    uint64_t m_checkedChanges = ~uint64_t{0};  // Transform::ChangesAnywhere at the last check
+    uint64_t m_checkedChanges = ~uint64_t{0};  // ChangesAnywhere at the last check
+    uint64_t m_checkedBoxChanges = ~uint64_t{0};  // the colliders' own share of it
     std::vector<Rigidbody*> m_bodies;
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     float m_fixedDeltaTime = DEFAULT_FIXED_DELTA_TIME;

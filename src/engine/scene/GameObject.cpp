@@ -75,6 +75,8 @@ void GameObject::AttachTo(GameObject* parent, Scene* scene, std::unique_ptr<Game
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+    // Counted while the old ancestors are still above: they lose what was under them.
+    m_transform->NoteOwnChange();
     auto& list = m_parent ? m_parent->m_children : m_scene->m_roots;
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);

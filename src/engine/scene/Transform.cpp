@@ -54,6 +54,12 @@ void Transform::MarkDirty() {
         for (int i = 0; i < go->childCount(); ++i) go->GetChild(i)->transform()->MarkDirty();
 }
 
+void Transform::NoteOwnChange() {
+    ++m_changeCount;
+    ++s_changesAnywhere;
+    for (Transform* p = parent(); p; p = p->parent()) ++p->m_changesBelow;
+}
+
 void Transform::SetLocalPosition(const glm::vec3& p) {
     m_localPosition = p;
     NoteOwnChange();
