@@ -340,16 +340,20 @@ TEST_F(GameFlowTest, AHugeLevelRecordIsParsedOnceForTheWholeList) {
 
     const long parsesBefore = game::PrefsHelper::ObjectParses();
     ASSERT_TRUE(TapControl(Ids::GAME_HALL_VIEW, "startGameBtn", [this] { return Shown(Ids::GAME_CHAPTER_OPTION); }));
+    // The frontier lies past the last level of the file: the list opens scrolled to its end.
+    auto shownItems = [this] {
+        std::vector<const game::BarrierOptionItemView*> shown;
+        for (int level = 1; level <= LevelCount(); ++level)
+            if (const game::BarrierOptionItemView* item = ListItem(level)) shown.push_back(item);
+        return shown;
+    };
     int frames = 0;
-    ASSERT_TRUE(StepUntil([&] { return ++frames, ListItem(1) != nullptr; }));
+    ASSERT_TRUE(StepUntil([&] { return ++frames, !shownItems().empty(); }));
     EXPECT_LE(frames, 5) << "frames from the list's opening until its first item shows";
     StepSeconds(1.0f);
-    int shown = 0;
-    for (int level = 1; level <= LevelCount(); ++level) shown += ListItem(level) != nullptr;
-    EXPECT_GT(shown, 4) << "items on screen";
-    const game::BarrierOptionItemView* first = ListItem(1);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->State(), LocalDataMgr::STATE_PASSED);
+    const auto shown = shownItems();
+    EXPECT_GT(shown.size(), 4u) << "items on screen";
+    for (const game::BarrierOptionItemView* item : shown) EXPECT_EQ(item->State(), LocalDataMgr::STATE_PASSED);
     EXPECT_LE(game::PrefsHelper::ObjectParses() - parsesBefore, 1) << "parses of the stored record";
 
     // A write goes through with every entry kept, byte for byte in the stored form.
