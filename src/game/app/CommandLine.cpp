@@ -122,6 +122,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             }
         } else if (name == "--quit-at-hall") {
             out.quitAtHall = true;
+        } else if (name == "--verbose") {
+            out.verbose = true;
         } else if (name == "--fullscreen") {
             out.fullScreen = true;
         } else if (name == "--window-size") {
@@ -181,6 +183,8 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --no-vsync       do not wait for the display (benchmarks)\n"
            "  --quit-at-hall   stop at the first frame that shows the hall, print the start-up\n"
            "                   time (benchmarks)\n"
+           "  --verbose        print every log line, not only warnings and errors (the log\n"
+           "                   file in the data folder always has every line)\n"
            "  --version        print the version and exit\n"
            "  -h, --help       print this help and exit\n";
 }

@@ -34,6 +34,8 @@ struct CommandLine {
     // Window size in screen points; 0 keeps the portrait default.
     int windowWidth = 0;
     int windowHeight = 0;
+    // Every log line on the console, not only warnings and errors (the log file always has all).
+    bool verbose = false;
 
     // Fills `out` from argv; on a bad option returns false and sets `error` to a message for the user.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
