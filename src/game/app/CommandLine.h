@@ -31,7 +31,7 @@ struct CommandLine {
     std::string screenshotDir;
     // Stop at the first frame that draws the hall and print how long start-up took.
     bool quitAtHall = false;
-    // Window size in screen points; 0 keeps the portrait default.
+    // Window size in screen points; 0 keeps the portrait default, fitted to the display.
     int windowWidth = 0;
     int windowHeight = 0;
     // Every log line on the console, not only warnings and errors (the log file always has all).
