@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/WindowIcon.h"
+#include "engine/render/Renderer.h"
+#include "x11_window_probe.h"
 
 using namespace engine;
 
@@ -229,6 +232,70 @@ TEST_F(SdlWindowTest, F11AndScreenSetFullScreenToggleDesktopFullScreen) {
     engine.Step(1.0f / 60.0f);
     EXPECT_FALSE(backend->IsFullScreen());
     EXPECT_FALSE(SDL_GetWindowFlags(backend->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Under xvfb-run there is no window manager: nobody answers the full-screen request, the window
+// keeps its size, and SDL's record of it says the display's size from then on (back in a window
+// too). The frame must still be drawn at the window's size, or the player sees a corner of it.
+TEST_F(SdlWindowTest, TheFrameKeepsTheWindowsSizeThroughF11AndBack) {
+    SdlBackendOptions options;  // shown: a hidden window is never made full screen
+    options.vsync = false;
+    std::unique_ptr<SdlBackend> created = SdlBackend::Create(options);
+    SdlBackend* backend = created.get();
+    ASSERT_NE(backend, nullptr);
+    EngineConfig config;
+    config.backend = std::move(created);
+    Engine engine(std::move(config));
+    Renderer& renderer = engine.GetService<Renderer>();
+    // A marker in the top-right corner of whatever size the frame is drawn at.
+    renderer.AddOverlay(0, [](int w, int h) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(w - 4, h - 4, 4, 4);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    });
+    const auto expectFrameFitsWindow = [&](const char* when) {
+        // The server answers in its own time; a second is a hang guard, not a speed check.
+        glm::ivec2 window = ServerWindowSize(backend->window());
+        for (int i = 0; i < 100 && glm::ivec2(Screen::width(), Screen::height()) != window; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            engine.Step(0.01f);
+            window = ServerWindowSize(backend->window());
+        }
+        ASSERT_GT(window.x, 0) << "not an X11 window";
+        EXPECT_EQ(Screen::width(), window.x) << when;
+        EXPECT_EQ(Screen::height(), window.y) << when;
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(renderer.CaptureRgba(rgba, w, h));
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], window.x) << when;
+        EXPECT_EQ(viewport[3], window.y) << when;
+        // What the player sees in the window's own top-right corner: the marker.
+        std::uint8_t corner[4] = {};
+        glReadPixels(window.x - 1, window.y - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+        EXPECT_EQ(corner[0], 255) << when;
+        EXPECT_EQ(corner[1], 0) << when;
+        EXPECT_EQ(corner[2], 0) << when;
+    };
+    engine.Step(1.0f / 60.0f);
+    expectFrameFitsWindow("in a window");
+
+    Push(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F11, SDLK_F11));
+    Push(KeyEvent(SDL_KEYUP, SDL_SCANCODE_F11, SDLK_F11));
+    engine.Step(1.0f / 60.0f);
+    ASSERT_TRUE(backend->IsFullScreen());
+    engine.Step(1.0f / 60.0f);
+    expectFrameFitsWindow("after F11");
+
+    Push(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F11, SDLK_F11));
+    Push(KeyEvent(SDL_KEYUP, SDL_SCANCODE_F11, SDLK_F11));
+    engine.Step(1.0f / 60.0f);
+    ASSERT_FALSE(backend->IsFullScreen());
+    engine.Step(1.0f / 60.0f);
+    expectFrameFitsWindow("after F11 again");
 }
 
 TEST_F(SdlWindowTest, ResizingTheWindowUpdatesScreen) {

@@ -2,6 +2,7 @@
 // guided start, taps on the blocks, drags that turn the board and the finish button.
 
 #include "engine/ui/Button.h"
+#include "engine/core/Log.h"
 #include "guide_fixture.h"
 
 namespace {
@@ -10,6 +11,7 @@ using game::GuiderConstants;
 using guidetest::GuideTest;
 
 TEST_F(GuideTest, AFreshInstallPlaysTheSixStepsInOrderAndHandsOverToLevelOne) {
+    engine::ScopedLogCapture log;
     ASSERT_TRUE(game::LocalDataMgr::Ins().IsInGuider());
     game::HallLevelStarter::StartGuidedFromHall();
     engine.StepSeconds(game::HallLevelStarter::START_GUIDER_FROM_HALL_DELAY + 0.05f, DT);
@@ -92,6 +94,11 @@ TEST_F(GuideTest, AFreshInstallPlaysTheSixStepsInOrderAndHandsOverToLevelOne) {
                                                       "Guide Step 2 Rotation Completed", "Guide Step 3 Completed",
                                                       "Guide Step 4 Rotation Completed", "Guide Step 5 Completed",
                                                       "Guider Step 6 Completed, all guide steps finished."}));
+    // A guide played as asked is normal progress: the log says so, but raises no alarm.
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Guide Step 2 Rotation Completed!!!"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Guide Step 4 Rotation Completed!!!"));
+    for (const auto& [level, line] : log.Lines())
+        EXPECT_EQ(level, engine::LogLevel::Info) << line;
 }
 
 TEST_F(GuideTest, TapsOutsideTheStepsPairAreIgnoredAtEveryPairStep) {

@@ -19,6 +19,7 @@ struct LogState {
     std::map<int, Log::Sink> sinks;
     int nextSinkId = 1;
     bool quiet = false;
+    LogLevel consoleLevel = LogLevel::Info;
 };
 
 LogState& State() {
@@ -86,7 +87,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     std::string line(text);
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (!s.quiet) {
+    if (!s.quiet && level >= s.consoleLevel) {
         static const bool tty = isatty(STDERR_FILENO) != 0;
         std::string shown = tty ? MarkupToAnsi(line) : line;
         std::fprintf(stderr, "[%s] %s\n", LevelTag(level), shown.c_str());
@@ -139,6 +140,12 @@ void Log::SetQuiet(bool quiet) {
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.quiet = quiet;
+}
+
+void Log::SetConsoleLevel(LogLevel lowest) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.consoleLevel = lowest;
 }
 
 std::string Log::Red(std::string_view text) { return "-><color=#FF4040>" + std::string(text) + "</color>"; }

@@ -10,7 +10,7 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// The engine's one log. Lines go to stderr (with the rich-text colour markup turned into
+// The engine's one log. Lines go to stderr (from the console level up) (with the rich-text colour markup turned into
 // terminal colours when stderr is a terminal) and, once a data folder is known, verbatim to
 // a log file there, so a player's report can carry exactly what the game printed.
 class Log {
@@ -33,6 +33,9 @@ public:
 
     // Silences stderr; file and sinks still get every line. Tests use it to keep output short.
     static void SetQuiet(bool quiet);
+    // The least level stderr shows (Info, everything, to begin with); the file and the sinks
+    // still get every line, so a player's report holds what the console left out.
+    static void SetConsoleLevel(LogLevel lowest);
 
     // The markup the interface toolkit renders and the terminal output translates.
     static std::string Red(std::string_view text);

@@ -1,6 +1,8 @@
 #include "engine/io/Paths.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -34,6 +36,22 @@ const std::string& Paths::DataDir() { return DataDirSlot(); }
 
 void Paths::SetResourceRoot(const std::string& dir) { ResourceRootSlot() = dir; }
 const std::string& Paths::ResourceRoot() { return ResourceRootSlot(); }
+
+std::string Paths::ExecutableDir() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.parent_path().string();
+}
+
+std::string Paths::InstalledResourceRoot(const std::string& appName) {
+    const std::string dir = ExecutableDir();
+    if (dir.empty()) return {};
+    std::error_code error;
+    const std::filesystem::path root =
+        std::filesystem::weakly_canonical(std::filesystem::path(dir) / ".." / "share" / appName, error);
+    if (error || !std::filesystem::is_directory(root, error)) return {};
+    return root.string();
+}
 
 std::string Paths::DefaultCacheDir(const std::string& appName) { return XdgDir("XDG_CACHE_HOME", ".cache", appName); }
 void Paths::SetCacheDir(const std::string& dir) { CacheDirSlot() = dir; }

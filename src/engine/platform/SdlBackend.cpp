@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -12,7 +13,9 @@
 #include "engine/core/Screen.h"
 #include "engine/input/InputService.h"
 #include "engine/platform/SdlKeyMap.h"
+#include "engine/platform/WindowFit.h"
 #include "engine/platform/WindowIcon.h"
+#include "engine/platform/X11WindowSize.h"
 
 namespace engine {
 
@@ -92,9 +95,25 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options)
     }
     self->m_counterPeriod = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
 
+    SdlBackendOptions opening = options;
+    if (options.fitDisplay) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            const glm::ivec2 fitted = WindowFit::Fit({options.width, options.height}, {usable.w, usable.h});
+            opening.width = fitted.x;
+            opening.height = fitted.y;
+            Log::Info("SdlBackend: the display's usable area is " + std::to_string(usable.w) + "x" +
+                      std::to_string(usable.h) + "; the window opens at " + std::to_string(fitted.x) + "x" +
+                      std::to_string(fitted.y));
+        } else {
+            Log::Info("SdlBackend: the display's usable area is unknown (" + SdlError() + "); the window opens at " +
+                      std::to_string(options.width) + "x" + std::to_string(options.height));
+        }
+    }
+
     // A display without multisampled visuals still gets a window, just with hard edges.
-    const int msaa = std::max(0, options.msaa);
-    if (!self->OpenWindow(options, msaa) && !(msaa > 0 && self->OpenWindow(options, 0))) return nullptr;
+    const int msaa = std::max(0, opening.msaa);
+    if (!self->OpenWindow(opening, msaa) && !(msaa > 0 && self->OpenWindow(opening, 0))) return nullptr;
     if (msaa > 0 && self->m_msaa == 0) Log::Info("SdlBackend: no multisampling available; drawing without it");
 
     // Asking for swap interval 0 matters as much as 1: some drivers default to syncing.
@@ -154,6 +173,24 @@ void SdlBackend::RefreshScreenSize() {
     int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
     SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
     SDL_GL_GetDrawableSize(m_window, &drawableWidth, &drawableHeight);
+    // On X11 SDL's drawable size is its record of the window size, which can be stale (see
+    // X11WindowSize); the server's size is the one the frame must be drawn at.
+    if (const std::optional<glm::ivec2> actual = X11WindowSize::Of(m_window)) {
+        // SDL's record is left alone: a resize asked for may simply not have reached the
+        // server yet, and SDL sends no event when it does (its record already has the size), so
+        // the next frames look again until the two agree.
+        const bool disagree = actual->x != windowWidth || actual->y != windowHeight;
+        if (disagree) {
+            if (!m_sizesDisagree)
+                Log::Info("SdlBackend: the window is " + std::to_string(actual->x) + "x" + std::to_string(actual->y) +
+                          ", not the " + std::to_string(windowWidth) + "x" + std::to_string(windowHeight) +
+                          " SDL has; drawing at its real size");
+            m_sizeChecksLeft = SIZE_CHECK_FRAMES;
+        }
+        m_sizesDisagree = disagree;
+        windowWidth = drawableWidth = actual->x;
+        windowHeight = drawableHeight = actual->y;
+    }
     m_drawableWidth = std::max(1, drawableWidth);
     m_drawableHeight = std::max(1, drawableHeight);
     m_scaleX = windowWidth > 0 ? float(m_drawableWidth) / float(windowWidth) : 1.0f;
@@ -173,8 +210,11 @@ void SdlBackend::SetFullScreen(bool fullScreen) {
         else
             Log::Warning("SdlBackend: cannot switch full screen: " + SdlError());
     }
-    // Screen reports what the window is, also when a request from game code failed.
+    // Screen reports what the window is, also when a request from game code failed. The
+    // window manager (if any) answers in its own time: the size is read now and again on the
+    // next frames.
     Screen::SetFullScreen(m_fullScreen);
+    m_sizeChecksLeft = SIZE_CHECK_FRAMES;
     RefreshScreenSize();
 }
 
@@ -203,6 +243,10 @@ void SdlBackend::FreeFinger(SDL_FingerID finger) {
 bool SdlBackend::PollEvents() {
     // Game code asks for full screen through Screen; the window follows at the next frame.
     if (Screen::fullScreen() != m_fullScreen) SetFullScreen(Screen::fullScreen());
+    if (m_sizeChecksLeft > 0) {
+        --m_sizeChecksLeft;
+        RefreshScreenSize();
+    }
     Engine* engine = Engine::Current();
     InputService* input = engine ? &engine->GetService<InputService>() : nullptr;
     if (input && !input->HasSystemClipboard()) {
@@ -228,7 +272,14 @@ void SdlBackend::Translate(const SDL_Event& event, InputService* input) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: m_quit = true; return;
+                // Every event that may come with a new size: some window managers (and none at
+                // all) send only some of them, and a size read too early is read again later.
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshScreenSize(); return;
                 case SDL_WINDOWEVENT_FOCUS_LOST: {
                     // Held input is released before anyone hears of the loss.

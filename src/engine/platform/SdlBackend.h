@@ -22,6 +22,9 @@ struct SdlBackendOptions {
     // Swap in step with the display; off lets benchmarks and captures run as fast as they can.
     bool vsync = true;
     bool fullScreen = false;
+    // Shrink width x height, keeping its shape, to what the display's usable area holds with a
+    // title bar (WindowFit); for the default size, not for one the user asked for.
+    bool fitDisplay = false;
     // Tests and screenshot runs may keep the window off screen.
     bool hidden = false;
     // Samples per pixel of the default framebuffer; 0 for none (software GL pays dearly for it).
@@ -58,7 +61,9 @@ public:
 
     bool IsFullScreen() const { return m_fullScreen; }
     void SetFullScreen(bool fullScreen);
-    // Reads the drawable size again and hands it to Screen (done on every resize event).
+    // Reads the drawable size again and hands it to Screen: on every event that may bring a new
+    // size, after every full-screen switch, and for a while after either when the window and
+    // SDL's record of it disagree.
     void RefreshScreenSize();
 
     // Window points (top-left origin, y down) to engine pixels (bottom-left origin, y up).
@@ -85,6 +90,11 @@ private:
     float m_scaleY = 1.0f;
     int m_drawableWidth = 1;
     int m_drawableHeight = 1;
+    // Frames left in which the window's size is read again without an event saying it changed:
+    // after a mode change, and while SDL's record and the window disagree.
+    static constexpr int SIZE_CHECK_FRAMES = 120;
+    int m_sizeChecksLeft = 0;
+    bool m_sizesDisagree = false;
     // SDL's finger ids are large and arbitrary; games expect small ones, reused once lifted.
     std::vector<SDL_FingerID> m_fingers;
 };

@@ -136,6 +136,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             }
         } else if (name == "--debug") {
             out.debug = true;
+        } else if (name == "--verbose") {
+            out.verbose = true;
         } else if (name == "--fullscreen") {
             out.fullScreen = true;
         } else if (name == "--window-size") {
@@ -179,7 +181,8 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --headless       run without a window\n"
            "  --frames N       stop after N frames (headless runs and scripts)\n"
            "  --screenshot FILE  render N frames (--frames, default 60), save the last as PNG, exit\n"
-           "  --window-size WxH  window size in screen points (default 540x960, portrait)\n"
+           "  --window-size WxH  window size in screen points (default: the largest upright\n"
+           "                   9:16 window the screen holds, at most 540x960)\n"
            "  --fullscreen     start in full screen (F11 toggles)\n"
            "  --lang CODE      show the texts in this language (en, zh_CN); default: from\n"
            "                   the locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
@@ -199,6 +202,8 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --no-vsync       do not wait for the display (benchmarks)\n"
            "  --quit-at-hall   stop at the first frame that shows the hall, print the start-up\n"
            "                   time (benchmarks)\n"
+           "  --verbose        print every log line, not only warnings and errors (the log\n"
+           "                   file in the data folder always has every line)\n"
            "  --version        print the version and exit\n"
            "  -h, --help       print this help and exit\n";
 }

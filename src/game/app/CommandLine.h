@@ -31,7 +31,7 @@ struct CommandLine {
     std::string screenshotDir;
     // Stop at the first frame that draws the hall and print how long start-up took.
     bool quitAtHall = false;
-    // Window size in screen points; 0 keeps the portrait default.
+    // Window size in screen points; 0 keeps the portrait default, fitted to the display.
     int windowWidth = 0;
     int windowHeight = 0;
     // Read the level shapes from this file instead of the built-in ones (a designer's levels).
@@ -40,6 +40,8 @@ struct CommandLine {
     std::string language;
     // Offer the tester's debug panel in a level.
     bool debug = false;
+    // Every log line on the console, not only warnings and errors (the log file always has all).
+    bool verbose = false;
 
     // Fills `out` from argv; on a bad option returns false and sets `error` to a message for the user.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

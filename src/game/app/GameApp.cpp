@@ -96,6 +96,8 @@ std::unique_ptr<engine::Backend> GameApp::MakeBackend() {
     window.height = height;
     window.vsync = m_options.vsync;
     window.fullScreen = m_options.fullScreen;
+    // The portrait default shrinks to the screen it opens on; a size asked for is kept.
+    window.fitDisplay = m_options.windowWidth == 0;
     std::unique_ptr<engine::Backend> backend = engine::SdlBackend::Create(window);
     if (!backend) engine::Screen::Set(width, height);
     return backend;
@@ -239,11 +241,18 @@ int GameApp::RunToHall(engine::Engine& engine) {
 }
 
 int GameApp::Run() {
+    // A player's terminal shows what needs attention; the log file keeps the whole story.
+    engine::Log::SetConsoleLevel(m_options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     if (!PrepareDataDir()) return 1;
+    // An installed game finds its resources beside its program, from whatever folder it was
+    // started; one run from the build tree keeps the source tree's.
+    if (const std::string installed = engine::Paths::InstalledResourceRoot("cubepairs"); !installed.empty())
+        engine::Paths::SetResourceRoot(installed);
     engine::Log::Info(engine::Log::Green("Cube Pairs " CUBEPAIRS_VERSION " starting; data in " + engine::Paths::DataDir()));
     // Before any screen is built: templates take their texts in the chosen language as they load.
     engine::I18n::Setup(m_options.language);
     ShapeSource::SetFile(m_options.shapeFile);
+    engine::Log::Info("resources in " + engine::Paths::ResourceRoot());
 
     StartupSettings::SetDebugFromCommandLine(m_options.debug);
     engine::RegisterEngineComponents();

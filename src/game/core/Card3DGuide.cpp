@@ -205,7 +205,7 @@ bool Card3DGuide::RotationStep() {
     if (step == GuiderConstants::SIDEWAYS_STEP) {
         const float y = Unsigned(euler.y);
         if (y > 165.0f && y < 190.0f) {
-            engine::Log::Error("Guide Step 2 Rotation Completed!!!");
+            engine::Log::Info("Guide Step 2 Rotation Completed!!!");
             Vudura::AnalyticsEventMgr::SendAnalyticsEvent("Guide Step 2 Rotation Completed");
             CompleteTurn(SIDEWAYS_DONE_X);
             return true;
@@ -213,7 +213,7 @@ bool Card3DGuide::RotationStep() {
     } else if (step == GuiderConstants::TILT_STEP) {
         const float x = Signed(euler.x);
         if ((x > 80.0f && x < 110.0f) || (x > -110.0f && x < -80.0f)) {
-            engine::Log::Error("Guide Step 4 Rotation Completed!!!");
+            engine::Log::Info("Guide Step 4 Rotation Completed!!!");
             Vudura::AnalyticsEventMgr::SendAnalyticsEvent("Guide Step 4 Rotation Completed");
             CompleteTurn(TILT_DONE_X);
             return true;

@@ -174,7 +174,7 @@ void GuiderController::MoveHandAnimation(int step) {
 void GuiderController::MoveHandClickAnimation(glm::vec2 p1, glm::vec2 p2) {
     Show(m_longArrowRect.Get(), false);
     StopHand();
-    engine::Log::Warning("MoveHandAnimation(): " + Point(p1) + "; " + Point(p2));
+    engine::Log::Info("MoveHandAnimation(): " + Point(p1) + "; " + Point(p2));
     engine::RectTransform* hand = m_handRect.Get();
     if (!hand) return;
     hand->gameObject()->SetActive(true);
