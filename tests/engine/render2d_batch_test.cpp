@@ -30,17 +30,27 @@ struct BatchCase {
     std::vector<std::tuple<TextureId2D, int, bool>> batches;
 };
 
-TEST(Batch2D, StartsABatchOnlyWhenTheTextureOrTheClipChanges) {
+TEST(Batch2D, StartsABatchOnlyWhenTheTextureChangesUnderAQuad) {
     const ScreenRect clip{0, 0, 50, 50};
     const ScreenRect offClip{200, 200, 10, 10};
+    const ScreenRect left{0, 0, 20, 20}, right{40, 0, 20, 20}, overRight{50, 10, 20, 20};
     const BatchCase cases[] = {
         {"same texture merges", {{Op::Draw, A}, {Op::Draw, A}, {Op::Draw, A}}, {{A, 3, false}}},
-        {"texture change keeps submission order",
+        {"a texture change under a quad keeps submission order",
          {{Op::Draw, A}, {Op::Draw, B}, {Op::Draw, A}},
          {{A, 1, false}, {B, 1, false}, {A, 1, false}}},
-        {"clip change",
+        {"a quad clear of the batches after its texture's joins it",
+         {{Op::Draw, A, left}, {Op::Draw, B, right}, {Op::Draw, A, left}},
+         {{A, 2, false}, {B, 1, false}}},
+        {"it stops at the first batch it overlaps",
+         {{Op::Draw, A, left}, {Op::Draw, B, right}, {Op::Draw, A, right}, {Op::Draw, B, overRight}},
+         {{A, 1, false}, {B, 1, false}, {A, 1, false}, {B, 1, false}}},
+        {"a quad inside its clip needs no scissor",
          {{Op::Draw, A}, {Op::Push, A, clip}, {Op::Draw, A}, {Op::Pop}, {Op::Draw, A}},
-         {{A, 1, false}, {A, 1, true}, {A, 1, false}}},
+         {{A, 3, false}}},
+        {"an upright quad across its clip is cut, not scissored",
+         {{Op::Draw, B}, {Op::Push, A, {0, 0, 15, 15}}, {Op::Draw, A}, {Op::Pop}},
+         {{B, 1, false}, {A, 1, false}}},
         {"a nested clip with the same visible area merges",
          {{Op::Push, A, clip}, {Op::Draw, A}, {Op::Push, A, {-10, -10, 100, 100}}, {Op::Draw, A}, {Op::Pop}, {Op::Pop}},
          {{A, 2, true}}},
@@ -69,6 +79,26 @@ TEST(Batch2D, StartsABatchOnlyWhenTheTextureOrTheClipChanges) {
         }
         EXPECT_EQ(batch.Vertices().size(), std::size_t(nextQuad) * 4);
     }
+}
+
+TEST(Batch2D, CutsUprightQuadsToTheClipWithTheirTextureCoordinates) {
+    Batch2D batch;
+    batch.Begin(100, 100);
+    // 40 x 20 at (10, 10) sampling u 0..1, v 0..0.5; the clip keeps x 20..100, y 0..20.
+    batch.PushClip({20, 0, 80, 20});
+    batch.DrawRect(A, {10, 10, 40, 20}, {0.0f, 0.0f, 1.0f, 0.5f}, OPAQUE);
+    batch.PopClip();
+    ASSERT_EQ(batch.Batches().size(), 1u);
+    EXPECT_FALSE(batch.Batches()[0].clipped);
+    const auto& v = batch.Vertices();
+    ASSERT_EQ(v.size(), 4u);
+    // Corners bottom-left, bottom-right, top-right, top-left; the top edge carries vMin.
+    EXPECT_EQ(v[0].position, glm::vec2(20, 10));
+    EXPECT_EQ(v[2].position, glm::vec2(50, 20));
+    EXPECT_NEAR(v[0].uv.x, 0.25f, 1e-6f);
+    EXPECT_NEAR(v[0].uv.y, 0.5f, 1e-6f);
+    EXPECT_NEAR(v[2].uv.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(v[2].uv.y, 0.25f, 1e-6f);
 }
 
 TEST(Batch2D, StoresPremultipliedTintsAndDropsInvisibleQuads) {

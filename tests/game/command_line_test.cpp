@@ -117,7 +117,7 @@ TEST(CommandLineTest, LevelAndAutoplay) {
 TEST(CommandLineTest, HelpNamesEveryOption) {
     const std::string help = CommandLine::HelpText("cubepairs");
     for (const char* option : {"--data-dir", "--headless", "--frames", "--screenshot", "--window-size",
-                               "--fullscreen", "--ui-demo", "--startup", "--demo-board", "--level", "--levels", "--autoplay", "--no-vsync", "--quit-at-hall", "--screenshots", "--version",
+                               "--fullscreen", "--ui-demo", "--startup", "--demo-board", "--level", "--levels", "--autoplay", "--no-vsync", "--quit-at-hall", "--frame-stats", "--screenshots", "--version",
                                "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }

@@ -122,6 +122,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             }
         } else if (name == "--quit-at-hall") {
             out.quitAtHall = true;
+        } else if (name == "--frame-stats") {
+            out.frameStats = true;
         } else if (name == "--fullscreen") {
             out.fullScreen = true;
         } else if (name == "--window-size") {
@@ -181,6 +183,8 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --no-vsync       do not wait for the display (benchmarks)\n"
            "  --quit-at-hall   stop at the first frame that shows the hall, print the start-up\n"
            "                   time (benchmarks)\n"
+           "  --frame-stats    at exit, print the frame count and the median, p95 and longest\n"
+           "                   frame (its work, without the wait for the display)\n"
            "  --version        print the version and exit\n"
            "  -h, --help       print this help and exit\n";
 }
