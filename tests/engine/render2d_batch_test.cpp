@@ -22,6 +22,7 @@ struct Op {
     enum Kind { Draw, Push, Pop } kind;
     TextureId2D texture = A;
     ScreenRect rect{10, 10, 20, 20};
+    bool turned = false;  // drawn a quarter turn about its centre
 };
 struct BatchCase {
     const char* name;
@@ -48,12 +49,16 @@ TEST(Batch2D, StartsABatchOnlyWhenTheTextureChangesUnderAQuad) {
         {"a quad inside its clip needs no scissor",
          {{Op::Draw, A}, {Op::Push, A, clip}, {Op::Draw, A}, {Op::Pop}, {Op::Draw, A}},
          {{A, 3, false}}},
+        {"turned quads across their clip keep a scissor; one per clip",
+         {{Op::Push, A, {0, 0, 15, 15}}, {Op::Draw, A, {10, 10, 20, 20}, true}, {Op::Pop}, {Op::Push, A, {0, 0, 12, 12}},
+          {Op::Draw, A, {10, 10, 20, 20}, true}, {Op::Pop}},
+         {{A, 1, true}, {A, 1, true}}},
         {"an upright quad across its clip is cut, not scissored",
          {{Op::Draw, B}, {Op::Push, A, {0, 0, 15, 15}}, {Op::Draw, A}, {Op::Pop}},
          {{B, 1, false}, {A, 1, false}}},
         {"a nested clip with the same visible area merges",
          {{Op::Push, A, clip}, {Op::Draw, A}, {Op::Push, A, {-10, -10, 100, 100}}, {Op::Draw, A}, {Op::Pop}, {Op::Pop}},
-         {{A, 2, true}}},
+         {{A, 2, false}}},
         {"culled quads never split a batch",
          {{Op::Draw, A}, {Op::Draw, B, offClip}, {Op::Push, A, clip}, {Op::Draw, B, offClip}, {Op::Pop}, {Op::Draw, A}},
          {{A, 2, false}}},
@@ -63,7 +68,12 @@ TEST(Batch2D, StartsABatchOnlyWhenTheTextureChangesUnderAQuad) {
         Batch2D batch;
         batch.Begin(100, 100);
         for (const Op& op : c.ops) {
-            if (op.kind == Op::Draw) batch.DrawRect(op.texture, op.rect, {0, 0, 1, 1}, OPAQUE);
+            if (op.kind == Op::Draw && !op.turned) batch.DrawRect(op.texture, op.rect, {0, 0, 1, 1}, OPAQUE);
+            if (op.kind == Op::Draw && op.turned) {
+                const glm::vec2 c = op.rect.Centre();
+                const glm::mat3 turn(glm::vec3(0, 1, 0), glm::vec3(-1, 0, 0), glm::vec3(c.x + c.y, c.y - c.x, 1));
+                batch.Draw(op.texture, Quad2D::FromRect(op.rect).Transformed(turn), OPAQUE);
+            }
             if (op.kind == Op::Push) batch.PushClip(op.rect);
             if (op.kind == Op::Pop) batch.PopClip();
         }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -76,6 +79,15 @@ void Renderer::PrepareBlockPictures(const std::vector<std::shared_ptr<Material>>
         return;
     }
     m_gl->PreparePictures(pictures);
+    ReturnFreedMemory();
+}
+
+void Renderer::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    // The decoded pictures just dropped sit below the allocator's mmap threshold; without a trim
+    // the process keeps their pages although nothing uses them.
+    malloc_trim(0);
+#endif
 }
 
 void Renderer::PrepareBlockPictures(const GameObject& board) {
@@ -118,6 +130,7 @@ bool Renderer::EnsureGL() {
             if (auto picture = waiting.lock()) pictures.push_back(std::move(picture));
         m_picturesToPrepare.clear();
         m_gl->PreparePictures(pictures);
+        ReturnFreedMemory();
     }
     return true;
 }

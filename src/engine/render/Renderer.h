@@ -88,6 +88,7 @@ private:
     };
 
     bool EnsureGL();
+    static void ReturnFreedMemory();
     void DrawFrame();
     void RunOverlays(int width, int height);
 
