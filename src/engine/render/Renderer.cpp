@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTrim.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -82,13 +80,7 @@ void Renderer::PrepareBlockPictures(const std::vector<std::shared_ptr<Material>>
     ReturnFreedMemory();
 }
 
-void Renderer::ReturnFreedMemory() {
-#if defined(__GLIBC__)
-    // The decoded pictures just dropped sit below the allocator's mmap threshold; without a trim
-    // the process keeps their pages although nothing uses them.
-    malloc_trim(0);
-#endif
-}
+void Renderer::ReturnFreedMemory() { TrimFreedMemory(); }
 
 void Renderer::PrepareBlockPictures(const GameObject& board) {
     std::vector<std::shared_ptr<Material>> materials;
@@ -207,6 +199,8 @@ void Renderer::OnRender() {
         return;
     }
     DrawFrame();
+    // Pictures uploaded this frame (the 2D layer's too) dropped their decoded copies.
+    ReturnFreedMemory();
     if (m_captures.empty()) return;
     std::vector<Capture> captures;
     captures.swap(m_captures);

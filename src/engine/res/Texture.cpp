@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTrim.h"
 #include "engine/io/FileSystem.h"
 
 namespace engine {
@@ -60,8 +61,9 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
 }
 
 void Texture::ReleasePixels() const {
-    if (m_encoded.empty()) return;
+    if (m_encoded.empty() || m_pixels.empty()) return;
     std::vector<std::uint8_t>().swap(m_pixels);
+    NoteMemoryFreed();
 }
 
 std::shared_ptr<Texture> Texture::Create(std::string path, int width, int height, std::vector<std::uint8_t> rgba) {
