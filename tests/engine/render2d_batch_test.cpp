@@ -22,6 +22,7 @@ struct Op {
     enum Kind { Draw, Push, Pop } kind;
     TextureId2D texture = A;
     ScreenRect rect{10, 10, 20, 20};
+    bool turned = false;  // drawn a quarter turn about its centre
 };
 struct BatchCase {
     const char* name;
@@ -30,20 +31,34 @@ struct BatchCase {
     std::vector<std::tuple<TextureId2D, int, bool>> batches;
 };
 
-TEST(Batch2D, StartsABatchOnlyWhenTheTextureOrTheClipChanges) {
+TEST(Batch2D, StartsABatchOnlyWhenTheTextureChangesUnderAQuad) {
     const ScreenRect clip{0, 0, 50, 50};
     const ScreenRect offClip{200, 200, 10, 10};
+    const ScreenRect left{0, 0, 20, 20}, right{40, 0, 20, 20}, overRight{50, 10, 20, 20};
     const BatchCase cases[] = {
         {"same texture merges", {{Op::Draw, A}, {Op::Draw, A}, {Op::Draw, A}}, {{A, 3, false}}},
-        {"texture change keeps submission order",
+        {"a texture change under a quad keeps submission order",
          {{Op::Draw, A}, {Op::Draw, B}, {Op::Draw, A}},
          {{A, 1, false}, {B, 1, false}, {A, 1, false}}},
-        {"clip change",
+        {"a quad clear of the batches after its texture's joins it",
+         {{Op::Draw, A, left}, {Op::Draw, B, right}, {Op::Draw, A, left}},
+         {{A, 2, false}, {B, 1, false}}},
+        {"it stops at the first batch it overlaps",
+         {{Op::Draw, A, left}, {Op::Draw, B, right}, {Op::Draw, A, right}, {Op::Draw, B, overRight}},
+         {{A, 1, false}, {B, 1, false}, {A, 1, false}, {B, 1, false}}},
+        {"a quad inside its clip needs no scissor",
          {{Op::Draw, A}, {Op::Push, A, clip}, {Op::Draw, A}, {Op::Pop}, {Op::Draw, A}},
-         {{A, 1, false}, {A, 1, true}, {A, 1, false}}},
+         {{A, 3, false}}},
+        {"turned quads across their clip keep a scissor; one per clip",
+         {{Op::Push, A, {0, 0, 15, 15}}, {Op::Draw, A, {10, 10, 20, 20}, true}, {Op::Pop}, {Op::Push, A, {0, 0, 12, 12}},
+          {Op::Draw, A, {10, 10, 20, 20}, true}, {Op::Pop}},
+         {{A, 1, true}, {A, 1, true}}},
+        {"an upright quad across its clip is cut, not scissored",
+         {{Op::Draw, B}, {Op::Push, A, {0, 0, 15, 15}}, {Op::Draw, A}, {Op::Pop}},
+         {{B, 1, false}, {A, 1, false}}},
         {"a nested clip with the same visible area merges",
          {{Op::Push, A, clip}, {Op::Draw, A}, {Op::Push, A, {-10, -10, 100, 100}}, {Op::Draw, A}, {Op::Pop}, {Op::Pop}},
-         {{A, 2, true}}},
+         {{A, 2, false}}},
         {"culled quads never split a batch",
          {{Op::Draw, A}, {Op::Draw, B, offClip}, {Op::Push, A, clip}, {Op::Draw, B, offClip}, {Op::Pop}, {Op::Draw, A}},
          {{A, 2, false}}},
@@ -53,7 +68,12 @@ TEST(Batch2D, StartsABatchOnlyWhenTheTextureOrTheClipChanges) {
         Batch2D batch;
         batch.Begin(100, 100);
         for (const Op& op : c.ops) {
-            if (op.kind == Op::Draw) batch.DrawRect(op.texture, op.rect, {0, 0, 1, 1}, OPAQUE);
+            if (op.kind == Op::Draw && !op.turned) batch.DrawRect(op.texture, op.rect, {0, 0, 1, 1}, OPAQUE);
+            if (op.kind == Op::Draw && op.turned) {
+                const glm::vec2 c = op.rect.Centre();
+                const glm::mat3 turn(glm::vec3(0, 1, 0), glm::vec3(-1, 0, 0), glm::vec3(c.x + c.y, c.y - c.x, 1));
+                batch.Draw(op.texture, Quad2D::FromRect(op.rect).Transformed(turn), OPAQUE);
+            }
             if (op.kind == Op::Push) batch.PushClip(op.rect);
             if (op.kind == Op::Pop) batch.PopClip();
         }
@@ -69,6 +89,26 @@ TEST(Batch2D, StartsABatchOnlyWhenTheTextureOrTheClipChanges) {
         }
         EXPECT_EQ(batch.Vertices().size(), std::size_t(nextQuad) * 4);
     }
+}
+
+TEST(Batch2D, CutsUprightQuadsToTheClipWithTheirTextureCoordinates) {
+    Batch2D batch;
+    batch.Begin(100, 100);
+    // 40 x 20 at (10, 10) sampling u 0..1, v 0..0.5; the clip keeps x 20..100, y 0..20.
+    batch.PushClip({20, 0, 80, 20});
+    batch.DrawRect(A, {10, 10, 40, 20}, {0.0f, 0.0f, 1.0f, 0.5f}, OPAQUE);
+    batch.PopClip();
+    ASSERT_EQ(batch.Batches().size(), 1u);
+    EXPECT_FALSE(batch.Batches()[0].clipped);
+    const auto& v = batch.Vertices();
+    ASSERT_EQ(v.size(), 4u);
+    // Corners bottom-left, bottom-right, top-right, top-left; the top edge carries vMin.
+    EXPECT_EQ(v[0].position, glm::vec2(20, 10));
+    EXPECT_EQ(v[2].position, glm::vec2(50, 20));
+    EXPECT_NEAR(v[0].uv.x, 0.25f, 1e-6f);
+    EXPECT_NEAR(v[0].uv.y, 0.5f, 1e-6f);
+    EXPECT_NEAR(v[2].uv.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(v[2].uv.y, 0.25f, 1e-6f);
 }
 
 TEST(Batch2D, StoresPremultipliedTintsAndDropsInvisibleQuads) {

@@ -91,12 +91,13 @@ TEST_F(PainterTest, TransformsMoveQuadsAndClipToTheTransformedBounds) {
     const Batch2D& batch = Draw([&](Painter2D& p) {
         p.SetTransform(turn);
         p.PushClip({0, 0, 50, 20});
-        p.FillRect({0, 0, 10, 5}, {1, 1, 1, 1});
+        // Longer than the clip: a turned quad the clip cuts keeps a scissor.
+        p.FillRect({0, 0, 60, 5}, {1, 1, 1, 1});
         p.PopClip();
     });
     ASSERT_EQ(batch.Vertices().size(), 4u);
-    EXPECT_NEAR(batch.Vertices()[1].position.x, 100.0f, 1e-4f);  // (10, 0) turns to (0, 10)
-    EXPECT_NEAR(batch.Vertices()[1].position.y, 10.0f, 1e-4f);
+    EXPECT_NEAR(batch.Vertices()[1].position.x, 100.0f, 1e-4f);  // (60, 0) turns to (0, 60)
+    EXPECT_NEAR(batch.Vertices()[1].position.y, 60.0f, 1e-4f);
     ASSERT_TRUE(batch.Batches()[0].clipped);
     EXPECT_EQ(batch.Batches()[0].scissor, glm::ivec4(80, 0, 20, 50));
 }

@@ -9,11 +9,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/io/FileSystem.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/render/BuiltinMeshes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/Material.h"
@@ -21,6 +23,7 @@
 #include "engine/res/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "prefs_temp_dir.h"
 
 namespace engine {
 namespace {
@@ -80,8 +83,8 @@ protected:
         renderer = &engine->GetService<Renderer>();
     }
 
-    MeshRenderer* Block(glm::vec3 position, std::shared_ptr<Texture> picture) {
-        GameObject* object = GameObject::Create("Block");
+    MeshRenderer* Block(glm::vec3 position, std::shared_ptr<Texture> picture, GameObject* parent = nullptr) {
+        GameObject* object = GameObject::Create("Block", parent);
         object->transform()->SetPosition(position);
         object->AddComponent<MeshFilter>()->SetSharedMesh(BuiltinMeshes::Block());
         auto* r = object->AddComponent<MeshRenderer>();
@@ -154,6 +157,110 @@ TEST_F(RenderGL, PictureFacesTheCameraUprightAndUnmirrored) {
     EXPECT_NEAR(corner.b, CLEAR.b, 0.02f);
     EXPECT_EQ(renderer->stats().drawCalls, 1);
     EXPECT_EQ(renderer->stats().instances, 1);
+}
+
+// A grid of 64 blocks of solid colours whose pictures come from PNG files, as the game's do
+// (a picture made from raw pixels has no file to decode again and keeps its pixels).
+struct ColourGrid {
+    static constexpr int SIDE = 8, COUNT = 64;
+    std::vector<std::shared_ptr<Texture>> pictures;
+    std::vector<MeshRenderer*> blocks;
+    std::vector<glm::vec3> centres;
+
+    static glm::u8vec4 Colour(int i) { return {std::uint8_t(16 + 32 * (i % SIDE)), std::uint8_t(16 + 32 * (i / SIDE)), 128, 255}; }
+};
+
+// The face is lit, which scales all three channels alike: red and green against blue give
+// back the block's column and row.
+int SeenIndex(glm::vec3 seen) {
+    if (seen.b <= 0.1f) return -1;
+    const int column = int(std::lround((seen.r / seen.b * 128.0f - 16.0f) / 32.0f));
+    const int row = int(std::lround((seen.g / seen.b * 128.0f - 16.0f) / 32.0f));
+    return row * ColourGrid::SIDE + column;
+}
+
+class RenderGLBoard : public RenderGL {
+protected:
+    void MakeGrid(GameObject* board) {
+        for (int i = 0; i < ColourGrid::COUNT; ++i) {
+            const glm::u8vec4 c = ColourGrid::Colour(i);
+            std::vector<std::uint8_t> rgba(16 * 16 * 4);
+            for (size_t p = 0; p < rgba.size(); p += 4) {
+                rgba[p] = c.r;
+                rgba[p + 1] = c.g;
+                rgba[p + 2] = c.b;
+                rgba[p + 3] = c.a;
+            }
+            const std::string file = files.File("picture" + std::to_string(i) + ".png");
+            ASSERT_TRUE(WritePng(file, 16, 16, rgba));
+            auto bytes = FileSystem::ReadBytes(file);
+            ASSERT_TRUE(bytes);
+            auto picture = Texture::Decode("Pictures/" + std::to_string(i), std::move(*bytes));
+            ASSERT_NE(picture, nullptr);
+            grid.pictures.push_back(picture);
+            const glm::vec3 at(-1.4f + 0.4f * float(i % ColourGrid::SIDE), -1.4f + 0.4f * float(i / ColourGrid::SIDE), 0.0f);
+            MeshRenderer* block = Block(at, picture, board);
+            block->transform()->SetLocalScale(glm::vec3(0.3f));
+            // No highlight: it would add the same amount to every channel and blur the colour code.
+            block->sharedMaterial()->SetFloat("_SpecularScale", 0.0f);
+            grid.blocks.push_back(block);
+            grid.centres.push_back(at + glm::vec3(0.0f, 0.0f, -0.15f));
+        }
+    }
+    void ExpectEveryBlockShowsItsPicture() {
+        Capture();
+        for (int i = 0; i < ColourGrid::COUNT; ++i) EXPECT_EQ(SeenIndex(At(grid.centres[i])), i) << "block " << i;
+    }
+
+    PrefsTempDir files;
+    ColourGrid grid;
+};
+
+// Blocks shown only later (uncovered as pairs are cleared) have their pictures waiting: the
+// array is made once at the board's build, nothing is uploaded again as they appear, and the
+// pictures show right although their decoded copies were dropped.
+TEST_F(RenderGLBoard, ABoardsPicturesGoUpOnceWhenItIsBuilt) {
+    engine->Step(1.0f / 60.0f);  // GL up, nothing drawn yet
+    GameObject* board = GameObject::Create("Board");
+    MakeGrid(board);
+    for (int i = 8; i < ColourGrid::COUNT; ++i) grid.blocks[size_t(i)]->gameObject()->SetActive(false);
+    renderer->PrepareBlockPictures(*board);
+    const PictureArrayStats prepared = renderer->pictureStats();
+    EXPECT_EQ(prepared.uploads, ColourGrid::COUNT);
+    EXPECT_EQ(prepared.arraysMade, 1);
+    for (const auto& picture : grid.pictures) EXPECT_FALSE(picture->HasDecodedPixels()) << picture->GetPath();
+    engine->Step(1.0f / 60.0f);
+    // Uncovered a few rows at a time, as a board being cleared.
+    for (int i = 8; i < ColourGrid::COUNT; ++i) {
+        grid.blocks[size_t(i)]->gameObject()->SetActive(true);
+        if (i % 8 == 7) engine->Step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(renderer->pictureStats().uploads, prepared.uploads);
+    EXPECT_EQ(renderer->pictureStats().arraysMade, prepared.arraysMade);
+    ExpectEveryBlockShowsItsPicture();
+    for (const auto& picture : grid.pictures) EXPECT_FALSE(picture->HasDecodedPixels()) << picture->GetPath();
+}
+
+// A later board with more pictures grows the array: the layers already there move over inside
+// the driver (their pictures have no decoded copies to upload again) and still show.
+TEST_F(RenderGLBoard, AGrownArrayKeepsThePicturesUploadedBefore) {
+    GameObject* board = GameObject::Create("Board");
+    MakeGrid(board);
+    std::vector<std::shared_ptr<Material>> first, second;
+    for (int i = 0; i < ColourGrid::COUNT; ++i)
+        (i < 40 ? first : second).push_back(grid.blocks[size_t(i)]->sharedMaterial());
+    for (int i = 40; i < ColourGrid::COUNT; ++i) grid.blocks[size_t(i)]->gameObject()->SetActive(false);
+    // Before GL is up the pictures wait for the first frame.
+    renderer->PrepareBlockPictures(first);
+    EXPECT_EQ(renderer->pictureStats().uploads, 0);
+    engine->Step(1.0f / 60.0f);
+    EXPECT_EQ(renderer->pictureStats().uploads, 40);
+    EXPECT_EQ(renderer->pictureStats().arraysMade, 1);
+    for (int i = 40; i < ColourGrid::COUNT; ++i) grid.blocks[size_t(i)]->gameObject()->SetActive(true);
+    renderer->PrepareBlockPictures(second);
+    EXPECT_EQ(renderer->pictureStats().uploads, ColourGrid::COUNT) << "only the new pictures are uploaded";
+    EXPECT_EQ(renderer->pictureStats().arraysMade, 2);
+    ExpectEveryBlockShowsItsPicture();
 }
 
 // The picture array is made for the pictures of the first frame, then has to grow when a later

@@ -119,7 +119,7 @@ TEST(CommandLineTest, LevelAndAutoplay) {
 TEST(CommandLineTest, HelpNamesEveryOption) {
     const std::string help = CommandLine::HelpText("cubepairs");
     for (const char* option : {"--data-dir", "--headless", "--frames", "--screenshot", "--window-size",
-                               "--fullscreen", "--ui-demo", "--startup", "--demo-board", "--level", "--levels", "--autoplay", "--no-vsync", "--quit-at-hall", "--screenshots", "--version", "--verbose",
+                               "--fullscreen", "--ui-demo", "--startup", "--demo-board", "--level", "--levels", "--autoplay", "--no-vsync", "--quit-at-hall", "--screenshots", "--frame-stats", "--version", "--verbose",
                                "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }

@@ -12,6 +12,9 @@ public:
     virtual bool PollEvents() = 0;
     // Shows the frame the render services drew (a buffer swap); headless does nothing.
     virtual void Present() = 0;
+    // Waits until the drawing asked for this frame is done, so its cost can be told apart from
+    // the swap's wait for the display.
+    virtual void FinishDrawing() {}
     // Seconds on a monotonic wall clock.
     virtual double WallClock() const = 0;
     // Waits out the rest of the frame when a frame rate is set (the real-time loop only).

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <exception>
 
@@ -224,6 +225,7 @@ void Engine::RunDestroys() {
 }
 
 void Engine::Step(float unscaledDelta) {
+    const auto workStart = std::chrono::steady_clock::now();
     Time::State& t = Time::Mutable();
     unscaledDelta = std::max(0.0f, unscaledDelta);
     t.frameCount += 1;
@@ -244,11 +246,21 @@ void Engine::Step(float unscaledDelta) {
     RunUpdates(true);
     ForEachService([](EngineService& s) { s.OnLateUpdate(); });
     ForEachService([](EngineService& s) { s.OnRender(); });
-    m_backend->Present();
+    std::chrono::steady_clock::duration display{};
+    if (m_recordFrameTimes) {
+        m_backend->FinishDrawing();
+        const auto presentStart = std::chrono::steady_clock::now();
+        m_backend->Present();
+        display = std::chrono::steady_clock::now() - presentStart;
+    } else {
+        m_backend->Present();
+    }
     m_routines.TickEndOfFrame();
     ForEachService([](EngineService& s) { s.OnEndOfFrame(); });
     RunDestroys();
     m_inFrame = false;
+    if (m_recordFrameTimes)
+        m_frameTimes.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart - display).count());
 }
 
 void Engine::StepFrames(int frames, float unscaledDelta) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Backend.h"
 #include "engine/core/EngineService.h"
+#include "engine/core/FrameTimes.h"
 #include "engine/core/Object.h"
 #include "engine/routine/RoutineRunner.h"
 
@@ -53,6 +54,11 @@ public:
     bool InFrame() const { return m_inFrame; }
 
     Backend& GetBackend() { return *m_backend; }
+
+    // Off until asked for: each frame's work, from the start of Step until its drawing is done,
+    // goes into frameTimes(); the swap's wait for the display and the pacing sleep stay out.
+    void RecordFrameTimes(bool on) { m_recordFrameTimes = on; }
+    const FrameTimes& frameTimes() const { return m_frameTimes; }
 
     Scene* ActiveScene() const { return m_activeScene.get(); }
     Scene* PersistentScene() const { return m_persistentScene.get(); }
@@ -120,6 +126,8 @@ private:
     double m_startWallClock = 0;
     bool m_quit = false;
     bool m_inFrame = false;
+    bool m_recordFrameTimes = false;
+    FrameTimes m_frameTimes;
     int m_exitCode = 0;
     Engine* m_previous = nullptr;
 };

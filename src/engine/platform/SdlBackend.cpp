@@ -363,6 +363,8 @@ void SdlBackend::Translate(const SDL_Event& event, InputService* input) {
 
 void SdlBackend::Present() { SDL_GL_SwapWindow(m_window); }
 
+void SdlBackend::FinishDrawing() { glFinish(); }
+
 double SdlBackend::WallClock() const { return static_cast<double>(SDL_GetPerformanceCounter()) * m_counterPeriod; }
 
 void SdlBackend::WaitForNextFrame(double frameStartWallClock, int targetFrameRate) {

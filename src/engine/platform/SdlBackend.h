@@ -49,6 +49,7 @@ public:
     bool IsHeadless() const override { return false; }
     bool PollEvents() override;
     void Present() override;
+    void FinishDrawing() override;
     double WallClock() const override;
     void WaitForNextFrame(double frameStartWallClock, int targetFrameRate) override;
 

@@ -12,4 +12,11 @@ struct RenderStats {
     float cpuMs = 0.0f;     // wall time of the render phase on the CPU, GPU work not waited for
 };
 
+// What the block picture arrays did since the window opened: a board whose pictures were
+// prepared uploads nothing more while it is played.
+struct PictureArrayStats {
+    int uploads = 0;     // layers uploaded
+    int arraysMade = 0;  // arrays made, each growth making one
+};
+
 }  // namespace engine

@@ -6,13 +6,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTrim.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/ShaderKind.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlSceneRenderer.h"
+#include "engine/res/Material.h"
 #include "engine/res/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -60,6 +65,39 @@ void Renderer::RequestCapture(std::filesystem::path png, std::function<void(bool
     m_captures.push_back({std::move(png), std::move(done)});
 }
 
+void Renderer::PrepareBlockPictures(const std::vector<std::shared_ptr<Material>>& materials) {
+    Engine* engine = Engine::Current();
+    if (m_glFailed || !engine || engine->GetBackend().IsHeadless()) return;
+    std::vector<std::shared_ptr<Texture>> pictures;
+    for (const auto& material : materials)
+        if (material && material->mainTexture() && ResolveShaderKind(material->shader()) == ShaderKind::Block)
+            pictures.push_back(material->mainTexture());
+    if (!m_gl) {
+        for (auto& picture : pictures) m_picturesToPrepare.push_back(picture);
+        return;
+    }
+    m_gl->PreparePictures(pictures);
+    ReturnFreedMemory();
+}
+
+void Renderer::ReturnFreedMemory() { TrimFreedMemory(); }
+
+void Renderer::PrepareBlockPictures(const GameObject& board) {
+    std::vector<std::shared_ptr<Material>> materials;
+    std::vector<const Transform*> open{board.transform()};
+    while (!open.empty()) {
+        const Transform* at = open.back();
+        open.pop_back();
+        if (!at) continue;
+        for (MeshRenderer* renderer : at->gameObject()->GetComponents<MeshRenderer>())
+            if (renderer->sharedMaterial()) materials.push_back(renderer->sharedMaterial());
+        for (int i = 0; i < at->childCount(); ++i) open.push_back(at->GetChild(i));
+    }
+    PrepareBlockPictures(materials);
+}
+
+PictureArrayStats Renderer::pictureStats() const { return m_gl ? m_gl->pictureStats() : PictureArrayStats{}; }
+
 const RenderQueue& Renderer::BuildQueue(const Camera& camera) {
     m_queue.Build(RenderView::FromCamera(camera), MeshRenderer::enabledRenderers(), SpriteRenderer::enabledRenderers(),
                   m_options);
@@ -74,8 +112,17 @@ bool Renderer::EnsureGL() {
     m_gl = GlSceneRenderer::Create();
     if (!m_gl) {
         m_glFailed = true;
+        m_picturesToPrepare.clear();
         Log::Error("Renderer: the GL programs do not build; nothing will be drawn");
         return false;
+    }
+    if (!m_picturesToPrepare.empty()) {
+        std::vector<std::shared_ptr<Texture>> pictures;
+        for (auto& waiting : m_picturesToPrepare)
+            if (auto picture = waiting.lock()) pictures.push_back(std::move(picture));
+        m_picturesToPrepare.clear();
+        m_gl->PreparePictures(pictures);
+        ReturnFreedMemory();
     }
     return true;
 }
@@ -152,6 +199,8 @@ void Renderer::OnRender() {
         return;
     }
     DrawFrame();
+    // Pictures uploaded this frame (the 2D layer's too) dropped their decoded copies.
+    ReturnFreedMemory();
     if (m_captures.empty()) return;
     std::vector<Capture> captures;
     captures.swap(m_captures);

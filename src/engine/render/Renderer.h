@@ -14,7 +14,9 @@
 namespace engine {
 
 class Camera;
+class GameObject;
 class GlSceneRenderer;
+class Material;
 class Texture;
 
 // Draws the scene each frame (an EngineService, stepped at OnRender):
@@ -56,6 +58,15 @@ public:
     // it back: RGBA rows from the top down. False without a window.
     bool CaptureRgba(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
+    // The pictures of a board's blocks (the main textures of the block-shader materials among
+    // these), uploaded now, all at once and each once, so blocks uncovered during play find
+    // their layers waiting instead of the picture array growing in the middle of a level.
+    // Without GL yet they wait for the first drawn frame; headless it does nothing.
+    void PrepareBlockPictures(const std::vector<std::shared_ptr<Material>>& materials);
+    // The same for the materials of every mesh renderer under `board`, active or not.
+    void PrepareBlockPictures(const GameObject& board);
+    PictureArrayStats pictureStats() const;
+
     // True once the GL side is up (a window exists and the programs built).
     bool HasGL() const { return m_gl != nullptr; }
     const RenderStats& stats() const { return m_stats; }
@@ -77,6 +88,7 @@ private:
     };
 
     bool EnsureGL();
+    static void ReturnFreedMemory();
     void DrawFrame();
     void RunOverlays(int width, int height);
 
@@ -96,6 +108,7 @@ private:
     bool m_overlaysDirty = false;
     int m_nextOverlayId = 1;
     std::vector<Capture> m_captures;
+    std::vector<std::weak_ptr<Texture>> m_picturesToPrepare;
     std::vector<std::uint8_t> m_pixels;
 };
 

@@ -20,7 +20,7 @@ struct Vertex2D {
     std::array<std::uint8_t, 4> colour;
 };
 
-// A run of consecutive quads that share a texture and a clip: one draw call.
+// A run of quads that share a texture and a clip: one draw call.
 struct DrawBatch2D {
     TextureId2D texture = WHITE_TEXTURE_2D;
     bool clipped = false;
@@ -38,10 +38,12 @@ struct Batch2DStats {
     int clipBreaks = 0;     // batches started because the clip changed (and the texture did not)
 };
 
-// Collects the interface's quads for a frame in the order they are submitted, which is the
-// order they are drawn in (later quads cover earlier ones), and groups them into as few draw
-// calls as that order allows: a new batch starts only when the texture or the clip changes.
-// Nothing here touches the GPU, so the grouping is the same with or without a window.
+// Collects the interface's quads for a frame and groups them into as few draw calls as their
+// order allows. Later quads cover earlier ones where they overlap, so a quad moves ahead to the
+// last batch of its texture and clip only past batches it does not overlap; a batch is one
+// texture and one clip. An upright quad is cut to its clip here (a clip it lies inside needs no
+// cut), so only turned quads ever need a scissor. Nothing here touches the GPU, so the grouping
+// is the same with or without a window.
 //
 // Blending is premultiplied alpha (source ONE, destination ONE_MINUS_SRC_ALPHA): tints are
 // premultiplied here, pictures when they are uploaded, and glyph coverage is read as
@@ -63,17 +65,34 @@ public:
 
     int ScreenWidth() const { return m_screenWidth; }
     int ScreenHeight() const { return m_screenHeight; }
-    // Four vertices per drawn quad, in submission order.
-    const std::vector<Vertex2D>& Vertices() const { return m_vertices; }
-    const std::vector<DrawBatch2D>& Batches() const { return m_batches; }
+    // Four vertices per drawn quad, batch after batch, each batch's quads in submission order.
+    const std::vector<Vertex2D>& Vertices() const {
+        LayOut();
+        return m_vertices;
+    }
+    const std::vector<DrawBatch2D>& Batches() const {
+        LayOut();
+        return m_batches;
+    }
     const Batch2DStats& Stats() const { return m_stats; }
 
     // (r, g, b, a) in 0..1, straight alpha -> premultiplied bytes.
     static std::array<std::uint8_t, 4> PremultipliedColour(glm::vec4 colour);
 
 private:
-    std::vector<Vertex2D> m_vertices;
-    std::vector<DrawBatch2D> m_batches;
+    struct Run {
+        DrawBatch2D batch;
+        ScreenRect bounds;  // of all its quads, to tell whether a later quad may pass it
+        std::vector<Vertex2D> vertices;
+    };
+    // Puts the runs' vertices one after the other, once per frame, when they are first read.
+    void LayOut() const;
+
+    std::vector<Run> m_runs;
+    std::size_t m_runCount = 0;
+    mutable std::vector<Vertex2D> m_vertices;
+    mutable std::vector<DrawBatch2D> m_batches;
+    mutable bool m_laidOut = true;
     Batch2DStats m_stats;
     ClipStack m_clip;
     int m_screenWidth = 0;

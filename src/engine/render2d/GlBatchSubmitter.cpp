@@ -104,6 +104,8 @@ void GlBatchSubmitter::Upload(const TextureTable2D::Upload& upload) {
     if (upload.source.image) {
         const Texture& picture = *upload.source.image;
         const std::vector<std::uint8_t> premultiplied = PremultiplyRgba(picture.pixels());
+        // The GPU holds its own copy now; the picture decodes again should it be needed.
+        picture.ReleasePixels();
         auto texture = GlTexture::Create(picture.width(), picture.height(), premultiplied.data(),
                                          InterfaceSampling(TextureFormat::Rgba8));
         if (texture) m_textures[upload.id] = std::move(texture);
@@ -135,7 +137,10 @@ void GlBatchSubmitter::Submit(const Batch2D& batch, TextureTable2D& textures, in
     for (const TextureTable2D::Upload& upload : textures.TakeUploads(batch.Batches())) Upload(upload);
     if (batch.Vertices().empty() || width <= 0 || height <= 0) return;
 
-    m_vertices->SetData(batch.Vertices());
+    // The buffer keeps its storage and grows only for a busier frame than any before it.
+    const std::size_t bytes = batch.Vertices().size() * sizeof(Vertex2D);
+    if (bytes > m_vertices->size()) m_vertices->SetData(nullptr, bytes + bytes / 2);
+    m_vertices->SetSubData(0, batch.Vertices().data(), bytes);
     EnsureIndices(batch.Vertices().size() / 4);
 
     glEnable(GL_BLEND);
@@ -148,6 +153,8 @@ void GlBatchSubmitter::Submit(const Batch2D& batch, TextureTable2D& textures, in
     m_program->SetInt("u_texture", 0);
     m_layout->Bind();
     bool scissor = false;
+    // Pictures and glyph pages alternate on most screens: set the sampling mode only when it changes.
+    int coverageSet = -1;
     for (const DrawBatch2D& run : batch.Batches()) {
         const GlTexture* texture = m_white.get();
         bool coverage = false;
@@ -166,7 +173,10 @@ void GlBatchSubmitter::Submit(const Batch2D& batch, TextureTable2D& textures, in
         }
         if (scissor) glScissor(run.scissor.x, run.scissor.y, run.scissor.z, run.scissor.w);
         texture->Bind(0);
-        m_program->SetFloat("u_coverage", coverage ? 1.0f : 0.0f);
+        if (int(coverage) != coverageSet) {
+            coverageSet = int(coverage);
+            m_program->SetFloat("u_coverage", coverage ? 1.0f : 0.0f);
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstQuad) * 6 * sizeof(std::uint32_t)));
         ++m_drawCalls;

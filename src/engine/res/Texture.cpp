@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTrim.h"
 #include "engine/io/FileSystem.h"
 
 namespace engine {
@@ -42,20 +43,27 @@ std::shared_ptr<Texture> Texture::Decode(std::string path, std::vector<std::uint
 }
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
-    if (m_encoded.empty()) return m_pixels;
+    if (!m_pixels.empty() || m_encoded.empty() || m_decodeFailed) return m_pixels;
     int width = 0, height = 0, channels = 0;
     stbi_uc* decoded =
         stbi_load_from_memory(m_encoded.data(), static_cast<int>(m_encoded.size()), &width, &height, &channels, 4);
-    std::vector<std::uint8_t>().swap(m_encoded);
     if (!decoded || width != m_width || height != m_height) {
         Log::Warning("Texture " + GetPath() + ": cannot decode image: " +
                      (decoded ? std::string("its size changed") : std::string(stbi_failure_reason())));
         if (decoded) stbi_image_free(decoded);
+        m_decodeFailed = true;
+        std::vector<std::uint8_t>().swap(m_encoded);
         return m_pixels;
     }
     m_pixels.assign(decoded, decoded + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(decoded);
     return m_pixels;
+}
+
+void Texture::ReleasePixels() const {
+    if (m_encoded.empty() || m_pixels.empty()) return;
+    std::vector<std::uint8_t>().swap(m_pixels);
+    NoteMemoryFreed();
 }
 
 std::shared_ptr<Texture> Texture::Create(std::string path, int width, int height, std::vector<std::uint8_t> rgba) {

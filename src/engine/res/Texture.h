@@ -19,7 +19,7 @@ class Resources;
 //
 // A file is checked and measured when it loads but decoded the first time its pixels are asked
 // for: a game loads every picture a level could show at start-up, and a run without a window
-// never needs the pixels at all.
+// never needs the pixels at all. The renderer drops the decoded copy again once it is uploaded.
 class Texture final : public Asset {
 public:
     static constexpr const char* ASSET_TYPE = "Texture";
@@ -40,6 +40,11 @@ public:
     int sourceChannels() const { return m_sourceChannels; }
     // Empty (logged once) when an image whose header was sound fails to decode.
     const std::vector<std::uint8_t>& pixels() const;
+    // Drops the decoded copy once the GPU holds its own: the next pixels() call decodes the
+    // file again. A picture made from raw pixels has no file to go back to and keeps them.
+    void ReleasePixels() const;
+    // Whether a decoded copy is in memory now.
+    bool HasDecodedPixels() const { return !m_pixels.empty(); }
 
     Texture(std::string path, int width, int height, int sourceChannels, std::vector<std::uint8_t> rgba);
 
@@ -51,7 +56,9 @@ private:
     int m_height;
     int m_sourceChannels;
     mutable std::vector<std::uint8_t> m_pixels;
-    mutable std::vector<std::uint8_t> m_encoded;  // until the first pixels() call
+    // Kept beside the decoded copy (a fraction of its size) so that copy can be dropped.
+    mutable std::vector<std::uint8_t> m_encoded;
+    mutable bool m_decodeFailed = false;
 };
 
 }  // namespace engine

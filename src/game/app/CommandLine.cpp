@@ -138,6 +138,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.debug = true;
         } else if (name == "--verbose") {
             out.verbose = true;
+        } else if (name == "--frame-stats") {
+            out.frameStats = true;
         } else if (name == "--fullscreen") {
             out.fullScreen = true;
         } else if (name == "--window-size") {
@@ -204,6 +206,8 @@ std::string CommandLine::HelpText(const std::string& program) {
            "                   time (benchmarks)\n"
            "  --verbose        print every log line, not only warnings and errors (the log\n"
            "                   file in the data folder always has every line)\n"
+           "  --frame-stats    at exit, print the frame count and the median, p95 and longest\n"
+           "                   frame (its work, without the wait for the display)\n"
            "  --version        print the version and exit\n"
            "  -h, --help       print this help and exit\n";
 }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTimes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -265,6 +266,13 @@ int GameApp::Run() {
     if (!windowed && !m_options.headless) engine::Log::Warning("no window could be opened; running headless");
     engine::Engine engine(std::move(config));
     engine.GetService<engine::Renderer>();
+    if (m_options.frameStats) engine.RecordFrameTimes(true);
+    const int exitCode = RunOn(engine, windowed);
+    if (m_options.frameStats) std::cout << "frame stats: " << engine.frameTimes().Summary() << std::endl;
+    return exitCode;
+}
+
+int GameApp::RunOn(engine::Engine& engine, bool windowed) {
     BoardStage stage;
     if (m_options.level) {
         LoadContent();

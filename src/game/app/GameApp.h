@@ -37,6 +37,8 @@ private:
     int RunScreenAutoplay(engine::Engine& engine, bool windowed);
     // Runs frames until the one that draws the hall, prints the time since the app was made.
     int RunToHall(engine::Engine& engine);
+    // What was asked for, on the engine just built.
+    int RunOn(engine::Engine& engine, bool windowed);
 
     CommandLine m_options;
     std::chrono::steady_clock::time_point m_started;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/res/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -226,6 +227,8 @@ void Card3DMgr::SetALL3DBlocksForNewGame(const std::vector<Cell>& shape, const s
         card->SetBlockForNewGame(static_cast<int>(i), m_MaterialList[size_t(index)], shape[i], difference);
         List_AllCard.emplace_back(block);
     }
+    // Every picture of the level goes to the GPU now, while the board flies in, not as pairs uncover them.
+    if (engine::Renderer* renderer = engine::Renderer::Current()) renderer->PrepareBlockPictures(*gameObject());
 
     engine::Tweens::LocalMove(transform(), glm::vec3(0.0f), tutorialCodes ? GUIDE_FLY_IN_SECONDS : FLY_IN_SECONDS)
         .SetEase(engine::Ease::OutExpo);

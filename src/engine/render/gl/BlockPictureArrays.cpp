@@ -50,6 +50,7 @@ BlockPictureArrays::Group* BlockPictureArrays::GroupFor(glm::ivec2 size, int cap
     group->array = GlTextureArray::Create(size.x, size.y, std::min(std::max(FIRST_CAPACITY, capacity), m_maxLayers),
                                           PictureOptions());
     if (!group->array) return nullptr;
+    ++m_arraysMade;
     group->slots.resize(static_cast<size_t>(group->array->layers()));
     m_groups.push_back(std::move(group));
     return m_groups.back().get();
@@ -137,22 +138,39 @@ bool BlockPictureArrays::Grow(Group& group, int layers) {
     const int current = static_cast<int>(group.slots.size());
     layers = std::min(layers, m_maxLayers);
     if (layers <= current) return false;
-    // The old array goes first: both at once would double what the pictures hold at the peak.
-    // Its pictures are uploaded again from their own pixels.
-    group.array.reset();
-    group.array = GlTextureArray::Create(group.size.x, group.size.y, layers, PictureOptions());
-    const bool grown = group.array != nullptr;
-    if (!grown) group.array = GlTextureArray::Create(group.size.x, group.size.y, current, PictureOptions());
-    group.slots.resize(group.array ? static_cast<size_t>(group.array->layers()) : 0);
-    for (int i = 0; i < int(group.slots.size()) && i < current; ++i)
-        if (auto picture = group.slots[static_cast<size_t>(i)].picture.lock()) Upload(group, i, *picture);
-    return grown;
+    // The layers move over inside the driver: their pictures dropped their decoded copies once
+    // uploaded, and making their mip levels again is what made a growing array stutter.
+    std::unique_ptr<GlTextureArray> grown = GlTextureArray::Create(group.size.x, group.size.y, layers, PictureOptions());
+    if (!grown) return false;
+    ++m_arraysMade;
+    if (group.array && !grown->CopyLayersFrom(*group.array, std::min(current, group.array->layers()))) {
+        // Cannot happen with arrays made alike; should it, the pictures go up again from their files.
+        group.array = std::move(grown);
+        for (int i = 0; i < current; ++i)
+            if (auto picture = group.slots[static_cast<size_t>(i)].picture.lock()) Upload(group, i, *picture);
+    } else {
+        group.array = std::move(grown);
+    }
+    group.slots.resize(static_cast<size_t>(group.array->layers()));
+    return true;
 }
 
 void BlockPictureArrays::Upload(Group& group, int layer, const Texture& picture) {
     if (!group.array) return;
     group.array->SetLayer(layer, picture);
+    picture.ReleasePixels();
     ++m_uploads;
+}
+
+void BlockPictureArrays::Prepare(const std::vector<std::shared_ptr<Texture>>& pictures) {
+    std::vector<const std::shared_ptr<Texture>*> entries;
+    entries.reserve(pictures.size());
+    for (const auto& picture : pictures) entries.push_back(&picture);
+    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->get() < b->get(); });
+    entries.erase(std::unique(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->get() == b->get(); }),
+                  entries.end());
+    Reserve(entries);
+    for (const auto* picture : entries) LayerOf(*picture);
 }
 
 void BlockPictureArrays::Bind(glm::ivec2 size, int unit) {

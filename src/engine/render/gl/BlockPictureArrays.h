@@ -12,8 +12,9 @@ namespace engine {
 class Texture;
 
 // The block pictures on the GPU: one texture array per picture size, one layer per distinct
-// picture, uploaded the first time a picture is drawn and kept while the picture lives. A layer
-// whose picture has gone is reused; a full array grows (and its pictures are uploaded again).
+// picture, uploaded once (at Prepare, or else the first time the picture is drawn) and kept while
+// the picture lives; the picture's decoded copy is dropped once uploaded. A layer whose picture
+// has gone is reused; a full array grows, its layers copied over inside the driver.
 // Needs a current GL context for its whole life.
 class BlockPictureArrays {
 public:
@@ -30,11 +31,16 @@ public:
     // full copy that a software rasteriser holds in main memory beside the old one. Each picture
     // once.
     void Reserve(const std::vector<const std::shared_ptr<Texture>*>& pictures);
+    // Uploads the pictures a board will show, all at once and each once, into arrays made
+    // (or grown) once to hold them beside the live ones; duplicates and nulls are passed over.
+    void Prepare(const std::vector<std::shared_ptr<Texture>>& pictures);
     // Binds the array of that size to the unit (an empty one for sizes without pictures).
     void Bind(glm::ivec2 size, int unit);
 
     int arrayCount() const { return static_cast<int>(m_groups.size()); }
+    // Since this was made: layers uploaded, and arrays made (each growth makes one).
     int uploads() const { return m_uploads; }
+    int arraysMade() const { return m_arraysMade; }
 
 private:
     struct Slot {
@@ -57,6 +63,7 @@ private:
     std::unique_ptr<GlTextureArray> m_empty;
     int m_maxLayers = 256;
     int m_uploads = 0;
+    int m_arraysMade = 0;
     bool m_warnedFull = false;
 };
 

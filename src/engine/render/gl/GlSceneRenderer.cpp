@@ -85,6 +85,17 @@ GlSceneRenderer::MeshEntry* GlSceneRenderer::MeshFor(const std::shared_ptr<Mesh>
     return entry.gpu ? &entry : nullptr;
 }
 
+void GlSceneRenderer::PreparePictures(const std::vector<std::shared_ptr<Texture>>& pictures) {
+    m_pictures->Prepare(pictures);
+}
+
+PictureArrayStats GlSceneRenderer::pictureStats() const {
+    PictureArrayStats stats;
+    stats.uploads = m_pictures->uploads();
+    stats.arraysMade = m_pictures->arraysMade();
+    return stats;
+}
+
 void GlSceneRenderer::BeginFrame(int drawableWidth, int drawableHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth, drawableHeight);

@@ -44,6 +44,10 @@ public:
     GlSceneRenderer(const GlSceneRenderer&) = delete;
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
+    // Block pictures uploaded now rather than when first drawn.
+    void PreparePictures(const std::vector<std::shared_ptr<Texture>>& pictures);
+    PictureArrayStats pictureStats() const;
+
     void BeginFrame(int drawableWidth, int drawableHeight);
     void DrawCamera(const RenderQueue& queue, const CameraPass& pass, RenderStats& stats);
     // The state overlays start from: whole drawable, no depth test, no culling, no scissor.

@@ -124,6 +124,35 @@ bool GlTextureArray::SetLayer(int layer, const std::uint8_t* pixels, int width, 
     return true;
 }
 
+int GlTextureArray::levelCount() const {
+    return m_options.mipmaps ? 1 + int(std::floor(std::log2(double(std::max(m_width, m_height))))) : 1;
+}
+
+bool GlTextureArray::CopyLayersFrom(const GlTextureArray& source, int layers) {
+    if (source.m_width != m_width || source.m_height != m_height || source.m_options.format != m_options.format ||
+        source.levelCount() != levelCount() || layers < 0 || layers > source.m_layers || layers > m_layers) {
+        Log::Warning("GlTextureArray: cannot copy " + std::to_string(layers) + " layers between arrays that differ");
+        return false;
+    }
+    if (layers == 0) return true;
+    const int texel = GlBytesPerTexel(m_options.format);
+    std::vector<std::uint8_t> texels;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int level = 0, w = m_width, h = m_height; level < levelCount(); ++level) {
+        // GL 3.3 reads a level of an array whole; the layers wanted come first in it.
+        texels.resize(static_cast<std::size_t>(w) * h * source.m_layers * texel);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, source.m_id);
+        glGetTexImage(GL_TEXTURE_2D_ARRAY, level, GlPixelFormat(m_options.format), GL_UNSIGNED_BYTE, texels.data());
+        glBindTexture(GL_TEXTURE_2D_ARRAY, m_id);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, 0, w, h, layers, GlPixelFormat(m_options.format),
+                        GL_UNSIGNED_BYTE, texels.data());
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    return true;
+}
+
 void GlTextureArray::Bind(int unit) const {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D_ARRAY, m_id);

@@ -31,6 +31,11 @@ public:
     // The same from tightly packed texels of the array's format, rows top first.
     bool SetLayer(int layer, const std::uint8_t* pixels, int width, int height);
 
+    // Copies the first `layers` layers of an array of the same size and options, every mip
+    // level as it stands, through the driver: no picture needs its pixels in memory and no mip
+    // level is made again. False (logged) when the arrays do not match.
+    bool CopyLayersFrom(const GlTextureArray& source, int layers);
+
     void Bind(int unit = 0) const;
 
     GLuint id() const { return m_id; }
@@ -41,6 +46,8 @@ public:
 
     // The driver's largest layer count (at least 256 on GL 3.3).
     static int MaxLayers();
+    // Mip levels an array of this size holds (1 without mipmaps).
+    int levelCount() const;
 
 private:
     GlTextureArray(GLuint id, int width, int height, int layers, const GlTextureOptions& options)

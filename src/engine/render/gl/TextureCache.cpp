@@ -20,6 +20,8 @@ const GlTexture& TextureCache::Get(const std::shared_ptr<Texture>& picture, cons
     if (!same) {
         entry.picture = picture;
         entry.texture = GlTexture::FromTexture(*picture, options);
+        // The GPU holds its own copy now; the picture decodes again should it be needed.
+        if (entry.texture) picture->ReleasePixels();
     }
     return entry.texture ? *entry.texture : *m_white;
 }

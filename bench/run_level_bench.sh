@@ -1,0 +1,24 @@
+#!/bin/sh
+# Frame times of the last levels as a player meets them: the game's own autoplay through the
+# screens of levels 55-60 in a window, llvmpipe (software GL) on two pinned cores with two
+# rasteriser threads, vsync off; prints the autoplay's lines and "frame stats: ..." at the end.
+#   bench/run_level_bench.sh [build dir] [first-last]
+# A data folder with levels 1-54 won is made once (by a headless autoplay) and kept in the
+# build folder; each run plays on a copy of it.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-"$here/../build"}
+levels=${2:-55-60}
+first=${levels%-*}
+game="$build/app/cubepairs"
+won="$build/bench-data-won-1-$((first - 1))"
+if [ ! -f "$won/.complete" ]; then
+    rm -rf "$won"
+    "$game" --headless --autoplay --levels "1-$((first - 1))" --data-dir "$won" >/dev/null 2>&1
+    touch "$won/.complete"
+fi
+run=$(mktemp -d)
+trap 'rm -rf "$run"' EXIT
+cp -r "$won/." "$run/"
+xvfb-run -a -s "-screen 0 1280x1024x24" taskset -c 0,1 env LP_NUM_THREADS=2 \
+    "$game" --autoplay --levels "$levels" --frame-stats --no-vsync --data-dir "$run" 2>/dev/null

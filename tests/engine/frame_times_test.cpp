@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "engine/core/FrameTimes.h"
+
+namespace engine {
+namespace {
+
+FrameTimes Of(std::initializer_list<double> milliseconds) {
+    FrameTimes times;
+    for (double ms : milliseconds) times.Add(ms / 1000.0);
+    return times;
+}
+
+TEST(FrameTimes, MedianP95AndMaxByNearestRank) {
+    struct Case {
+        const char* name;
+        FrameTimes times;
+        double median, p95, max;  // milliseconds
+    };
+    FrameTimes twenty;
+    for (int i = 20; i >= 1; --i) twenty.Add(i / 1000.0);  // 1..20 ms, added out of order
+    const Case cases[] = {
+        {"none", Of({}), 0, 0, 0},
+        {"one", Of({7}), 7, 7, 7},
+        {"even count takes the lower middle", Of({4, 1, 3, 2}), 2, 4, 4},
+        {"twenty", twenty, 10, 19, 20},
+        {"one long frame shows at the max, not the median", Of({5, 5, 5, 5, 5, 5, 5, 5, 5, 90}), 5, 90, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(c.times.Median() * 1000.0, c.median, 1e-9);
+        EXPECT_NEAR(c.times.Percentile(95.0) * 1000.0, c.p95, 1e-9);
+        EXPECT_NEAR(c.times.Max() * 1000.0, c.max, 1e-9);
+    }
+}
+
+TEST(FrameTimes, SummaryGivesCountAndMilliseconds) {
+    EXPECT_EQ(Of({4, 1, 3, 2}).Summary(), "4 frames, median 2.00 ms, p95 4.00 ms, max 4.00 ms");
+    EXPECT_EQ(Of({}).Summary(), "0 frames, median 0.00 ms, p95 0.00 ms, max 0.00 ms");
+}
+
+}  // namespace
+}  // namespace engine
