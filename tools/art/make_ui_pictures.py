@@ -5,7 +5,7 @@ hue, a light top and a darker lip, a soft shadow below, a warm palette.
   assets/Pictures/UI/       buttons (button = white, for screens that tint it; button_orange,
                             _green, _blue, _yellow, _grey, _red in colour), window (popups), panel
                             (white, tinted), hud_top / hud_bottom (in-game bars), bar_track /
-                            bar_fill (time bar), slider_track (volume), exp_track / exp_fill (experience bar), knob, frame
+                            bar_fill / bar_fill_warn (time bar, the last when time runs short), slider_track (volume), exp_track / exp_fill (experience bar), knob, frame
                             (input fields), badge (counts), icon_shuffle / icon_goldfinger /
                             icon_hint (props), star / star_empty, sparkle, box_closed / box_open,
                             hand, arrow / arrow_down (tutorial), mask (behind popups)
@@ -378,6 +378,7 @@ def main():
     hud_bar("hud_bottom", True)
     bar("bar_track", 56, True, ("#120C1E", "#2A2140", "#FFE3B8"))
     bar("bar_fill", 40, False, ("#9BE86A", "#46AC36", "#22641E"))
+    bar("bar_fill_warn", 40, False, ("#FF8E7C", "#E23A2C", "#7A1410"))
     bar("slider_track", 44, True, ("#D2BE9E", "#E8D9C0", "#B08E62"))
     bar("exp_track", 60, True, ("#D2BE9E", "#E8D9C0", "#B08E62"))
     bar("exp_fill", 48, False, ("#9BE86A", "#46AC36", "#22641E"))
