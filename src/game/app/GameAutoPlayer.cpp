@@ -16,6 +16,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LoopScrollList.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/messaging/EventMsgMgr.h"
+#include "framework/messaging/MessageDef.h"
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIViewIDConstants.h"
 #include "game/app/BoardAutoPlayer.h"
@@ -377,6 +379,42 @@ engine::Routine GameAutoPlayer::TourPanels() {
     co_await sub;
 }
 
+engine::Routine GameAutoPlayer::TourPlayAids() {
+    engine::RoutineHandle sub;
+    TestGameMainUIView* hud = Hud();
+    RayCastHitControl* control = hud ? hud->SelectionControl() : nullptr;
+    if (!control) co_return;
+    sub = StartRoutine(Snap("clock"));
+    co_await sub;
+    auto armed = [] { return DynamicData::Ins().bIsGoldFinger(); };
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::TEST_GAME_MAIN_VIEW, "GoldFingerBtn"); }, armed,
+                           "the gold finger button"));
+    co_await sub;
+    if (Failed()) co_return;
+    sub = StartRoutine(Snap("gold_finger"));
+    co_await sub;
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::TEST_GAME_MAIN_VIEW, "GoldFingerBtn"); },
+                           [armed] { return !armed(); }, "the gold finger button, to put it away"));
+    co_await sub;
+    if (Failed()) co_return;
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::TEST_GAME_MAIN_VIEW, "HintBtn"); },
+                           [control] { return !control->IsTip(); }, "the hint button"));
+    co_await sub;
+    if (Failed()) co_return;
+    sub = StartRoutine(Snap("hint"));
+    co_await sub;
+
+    // A few seconds short of the end, long enough for the warning to tick, then the time back.
+    const float kept = hud->iCurTime;
+    constexpr int SHORT_SECONDS = 8;
+    const float startedAt = engine::Time::time();
+    Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::CHANGE_TIME, {Vudura::Object(SHORT_SECONDS)});
+    sub = StartRoutine(Snap("clock_warning", 1.3f));
+    co_await sub;
+    const float spent = engine::Time::time() - startedAt;
+    Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::CHANGE_TIME, {Vudura::Object(std::max(1.0f, kept - spent))});
+}
+
 engine::Routine GameAutoPlayer::TourFailure() {
     engine::RoutineHandle sub;
     sub = StartRoutine(Tap([this] { return ViewControl(Ids::GAME_VICTORY_VIEW, "NextLevellBtn"); },
@@ -436,6 +474,9 @@ engine::Routine GameAutoPlayer::PlayBoard(int level) {
         if (!m_touredPanels) {
             m_touredPanels = true;
             sub = StartRoutine(TourPanels());
+            co_await sub;
+            if (Failed()) co_return;
+            sub = StartRoutine(TourPlayAids());
             co_await sub;
             if (Failed()) co_return;
         }
