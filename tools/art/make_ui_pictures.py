@@ -8,7 +8,8 @@ hue, a light top and a darker lip, a soft shadow below, a warm palette.
                             bar_fill / bar_fill_warn (time bar, the last when time runs short), slider_track (volume), exp_track / exp_fill (experience bar), knob, frame
                             (input fields), badge (counts), icon_shuffle / icon_goldfinger /
                             icon_hint (props), star / star_empty, sparkle, box_closed / box_open,
-                            hand, arrow / arrow_down (tutorial), mask (behind popups)
+                            hand, arrow / arrow_down (tutorial), mask (behind popups), glow (a
+                            halo behind an armed prop)
   assets/Sprites/Menu/      ui_menu_title (the hall's title plate), ui_menu_bm_star2 / _star3
                             (a level's earned and missing stars), ui_menu_lock, ui_menu_box
 
@@ -148,6 +149,14 @@ def badge():
 <circle cx="48" cy="45" r="32" fill="url(#r)"/></g>
 <ellipse cx="48" cy="27" rx="20" ry="8" fill="#FFFFFF" opacity="0.35"/>"""
     save(UI, "badge", 96, 96, body)
+
+
+def glow():
+    # White and soft-edged, tinted by the screen: a halo laid behind a button (the armed gold
+    # finger). Sliced, so its soft rim keeps its width round a button of any size.
+    body = """<defs><filter id="b" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="9"/></filter></defs>
+<rect x="24" y="24" width="80" height="80" rx="26" fill="#FFFFFF" filter="url(#b)"/>"""
+    save(UI, "glow", 128, 128, body, border=(56, 56, 56, 56))
 
 
 def mask():
@@ -385,6 +394,7 @@ def main():
     knob()
     frame()
     badge()
+    glow()
     mask()
     disc_icon("icon_shuffle", ("#8ACFFF", "#2F86D8", "#143C74"), SHUFFLE_GLYPH)
     disc_icon("icon_goldfinger", ("#FFE27A", "#F0A21C", "#704A06"), gold_finger_glyph())

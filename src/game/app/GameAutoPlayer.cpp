@@ -1,6 +1,7 @@
 #include "game/app/GameAutoPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <memory>
 #include <utility>
@@ -402,6 +403,16 @@ engine::Routine GameAutoPlayer::TourPlayAids() {
     co_await sub;
     if (Failed()) co_return;
     sub = StartRoutine(Snap("hint"));
+    co_await sub;
+    // The hinted pair taken, its time floating up.
+    for (const auto& hinted : std::array{control->ShowTipPair()[0], control->ShowTipPair()[1]}) {
+        const Card3D* card = hinted.Get();
+        const std::optional<glm::vec2> at = card ? BoardAutoPlayer::PickPoint(*card) : std::nullopt;
+        if (!at) co_return;
+        engine::InputInjector::Tap(*at);
+        for (int i = 0; i < 4; ++i) co_await engine::NextFrame{};
+    }
+    sub = StartRoutine(Snap("time_bonus", 0.3f));
     co_await sub;
 
     // A few seconds short of the end, long enough for the warning to tick, then the time back.
