@@ -6,6 +6,7 @@
 #include "engine/res/AudioClip.h"
 #include "engine/res/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/app/BoardAutoPlayer.h"
@@ -283,6 +284,7 @@ TEST_F(HudPlayAidsTest, TheHintIsOffDuringTheTutorialAndOnLevelsWithoutTips) {
     game::LocalDataMgr::Ins().SetIsInGuider(true);
     StartLevel(1);
     EXPECT_FALSE(HintInteractable());
+    EXPECT_LT(Object(HUD + "Buttom/HintBtn")->GetComponent<engine::CanvasGroup>()->alpha(), 0.5f) << "faded as a whole";
     Tap(HUD + "Buttom/HintBtn", 0.0f);
     PressKey(engine::KeyCode::H);
     EXPECT_TRUE(Control()->IsTip());

@@ -15,6 +15,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -94,6 +95,8 @@ std::string TenthsText(float seconds) {
 
 constexpr glm::vec4 WARN_TEXT_COLOR{1.0f, 0.36f, 0.3f, 1.0f};
 constexpr float GLOW_PULSE_SECONDS = 0.6f;
+// How much of a button that is off still shows.
+constexpr float OFF_ALPHA = 0.45f;
 constexpr float CLOCK_PULSE_SECONDS = 0.35f;
 
 // Ends a bar's slide where it was going, so an early hide or a second show starts from the
@@ -315,7 +318,10 @@ void TestGameMainUIView::ShowGoldFingerArmed(bool armed) {
 bool TestGameMainUIView::RefreshHintButton() {
     // The tutorial shows its own pairs; a hint there would point elsewhere.
     const bool enabled = m_hintsLeft > 0 && !LocalDataMgr::Ins().IsInGuider();
-    if (engine::Button* button = m_hintBtn.Get()) button->SetInteractable(enabled);
+    if (engine::Button* button = m_hintBtn.Get()) {
+        button->SetInteractable(enabled);
+        if (auto* group = button->GetComponent<engine::CanvasGroup>()) group->SetAlpha(enabled ? 1.0f : OFF_ALPHA);
+    }
     if (engine::Text* text = m_hintCountText.Get()) text->SetText(std::to_string(m_hintsLeft));
     return enabled;
 }
