@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/audio/MusicMgr.h"
 #include "framework/messaging/EventMsgMgr.h"
 #include "framework/messaging/MessageDef.h"
@@ -438,12 +440,17 @@ std::optional<glm::vec2> RayCastHitControl::PickPoint(const Card3D& card) {
     std::sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.facing > b.facing; });
 
     const glm::vec2 screen(engine::Screen::width(), engine::Screen::height());
+    // Only an interface that exists can cover a point; asking must not make one.
+    engine::Engine* running = engine::Engine::Current();
+    engine::EventSystem* events = running ? running->FindService<engine::EventSystem>() : nullptr;
     for (const Face& face : faces) {
         for (const glm::vec2& spot : FACE_SPOTS) {
             const glm::vec3 local = face.normal * 0.5f + face.u * spot.x + face.v * spot.y;
             const glm::vec3 at = camera->WorldToScreenPoint(mesh->TransformPoint(local));
             if (at.z <= 0.0f || at.x < 1.0f || at.y < 1.0f || at.x > screen.x - 1.0f || at.y > screen.y - 1.0f)
                 continue;
+            // A press there would start on the interface, which the tap step leaves alone.
+            if (events && events->Raycast(glm::vec2(at)).gameObject) continue;
             engine::RaycastHit hit;
             if (engine::Physics::Raycast(camera->ScreenPointToRay(glm::vec2(at)), hit) && hit.gameObject == body)
                 return glm::vec2(at);

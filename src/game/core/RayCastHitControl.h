@@ -69,7 +69,8 @@ public:
     // pair is left.
     bool ShowPickableTip();
     // Where on the screen a tap picks this block (a ray through the point hits the block's body
-    // first), trying its faces that look towards the camera; none when nothing of it can be hit.
+    // first, and no interface element covers the point), trying its faces that look towards the
+    // camera; none when nothing of it can be hit.
     static std::optional<glm::vec2> PickPoint(const Card3D& card);
     Card3D* GetShowTip() const;
     // No hint is shown.
