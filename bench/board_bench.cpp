@@ -35,13 +35,14 @@ namespace {
 constexpr float DT = 1.0f / 60.0f;
 constexpr int SIDE = 10;  // a 10 x 10 x 10 cube: 1,000 blocks
 
-// One level: a solid cube of SIDE^3 blocks, pictures dealt in pairs over the 90 materials.
-std::string CubeLevel() {
+// One level of `blocks` blocks (1,000 by default): layers of SIDE x SIDE blocks, as many as it
+// takes, pictures dealt in pairs over the 90 materials.
+std::string CubeLevel(int blocks = SIDE * SIDE * SIDE) {
     std::string cells, codes;
     int i = 0;
-    for (int z = 0; z < SIDE; ++z)
-        for (int y = 0; y < SIDE; ++y)
-            for (int x = 0; x < SIDE; ++x, ++i) {
+    for (int z = 0; i < blocks; ++z)
+        for (int y = 0; y < SIDE && i < blocks; ++y)
+            for (int x = 0; x < SIDE && i < blocks; ++x, ++i) {
                 if (i) {
                     cells += ",";
                     codes += ",";
@@ -56,14 +57,14 @@ std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
 // The engine, the stage and the level, shared by the benchmarks of one run.
 struct Board {
-    Board() {
+    explicit Board(int blocks = SIDE * SIDE * SIDE) {
         engine::Log::SetQuiet(true);
         engine::RegisterEngineComponents();
         Vudura::RegisterFrameworkComponents();
         game::RegisterGameComponents();
         engine::Screen::Set(540, 960);
         engine = std::make_unique<engine::Engine>();
-        game::DynamicData::Ins().LoadFromText(CubeLevel(), "bench cube");
+        game::DynamicData::Ins().LoadFromText(CubeLevel(blocks), "bench cube");
         stage = game::BoardStage::Build();
         engine->Step(DT);
     }
@@ -75,9 +76,9 @@ struct Board {
 };
 
 // Every benchmark starts from a clean process state and a board of its own.
-std::unique_ptr<Board> Fresh() {
+std::unique_ptr<Board> Fresh(int blocks = SIDE * SIDE * SIDE) {
     Vudura::SingletonRegistry::ResetAllForTesting();
-    return std::make_unique<Board>();
+    return std::make_unique<Board>(blocks);
 }
 
 // "CHECK_LEVEL" of the 1,000-block level with the pool warm (as from the second level on):
@@ -97,11 +98,13 @@ void BM_CheckLevel1000(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckLevel1000)->Unit(benchmark::kMillisecond);
 
-// The first "CHECK_LEVEL": the pool makes every block from its template.
-void BM_CheckLevel1000Cold(benchmark::State& state) {
+// The first "CHECK_LEVEL": the pool makes every block from its template. The time per block
+// should not grow with the board (BM_CheckLevelCold/500 to /4000).
+void BM_CheckLevelCold(benchmark::State& state) {
+    const int blocks = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto board = Fresh();
+        auto board = Fresh(blocks);
         state.ResumeTiming();
         board->CheckLevel();
         state.PauseTiming();
@@ -109,13 +112,13 @@ void BM_CheckLevel1000Cold(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CheckLevel1000Cold)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CheckLevelCold)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A tap's pick: the ray from the camera through a block on screen, the nearest collider, its
 // block and the checks the controller makes. The second variant turns the board a little
 // before each pick, so every collider has moved since the last cast.
-void Pick(benchmark::State& state, bool turnEachTime) {
-    auto board = Fresh();
+void Pick(benchmark::State& state, bool turnEachTime, int blocks = SIDE * SIDE * SIDE) {
+    auto board = Fresh(blocks);
     Board& b = *board;
     b.CheckLevel();
     b.Settle();
@@ -127,8 +130,10 @@ void Pick(benchmark::State& state, bool turnEachTime) {
     }
     engine::Camera* camera = engine::Camera::main();
     int picked = 0;
+    float turn = 1e-4f;
     for (auto _ : state) {
-        if (turnEachTime) b.stage.gameArea->transform()->Rotate({0.0f, 1.0f, 0.0f}, 1e-4f, engine::Space::World);
+        // To and fro, so the block stays under the point however many picks the run makes.
+        if (turnEachTime) b.stage.gameArea->transform()->Rotate({0.0f, 1.0f, 0.0f}, turn = -turn, engine::Space::World);
         engine::RaycastHit hit;
         if (engine::Physics::Raycast(camera->ScreenPointToRay(*at), hit) && hit.gameObject->CompareTag("Card3D")) {
             auto* card = hit.gameObject->GetComponentInParent<game::Card3D>();
@@ -140,8 +145,10 @@ void Pick(benchmark::State& state, bool turnEachTime) {
 }
 void BM_Pick1000(benchmark::State& state) { Pick(state, false); }
 void BM_Pick1000AfterTurn(benchmark::State& state) { Pick(state, true); }
+void BM_Pick4000AfterTurn(benchmark::State& state) { Pick(state, true, 4000); }
 BENCHMARK(BM_Pick1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pick1000AfterTurn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pick4000AfterTurn)->Unit(benchmark::kMicrosecond);
 
 // One frame with a 1,000-block board while the player drags it round (no drawing: headless).
 void BM_BoardFrame1000Dragging(benchmark::State& state) {

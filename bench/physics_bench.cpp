@@ -1,5 +1,7 @@
-// Picking cost on a large board: a ray from the camera through the pointer against 1,000 block
-// colliders under a turned and scaled game area, as a tap on the board does once per frame.
+// Picking cost on a large board: a ray from the camera through the pointer against 1,000 (or
+// 4,096) block colliders under a turned and scaled game area, as a tap on the board does once per
+// frame. The argument is the side of the cube of blocks.
+//   ./build/bench/physics_bench
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -19,15 +21,13 @@ using namespace engine;
 
 namespace {
 
-constexpr int SIDE = 10;  // 10 x 10 x 10 blocks
-
 struct Board {
     GameObject* area = nullptr;
     Camera* camera = nullptr;
     std::vector<Ray> rays;
 };
 
-Board MakeBoard() {
+Board MakeBoard(int side) {
     Screen::Set(540, 960);
     Board board;
     GameObject* cameraObject = GameObject::Create("Main Camera");
@@ -38,11 +38,11 @@ Board MakeBoard() {
     board.area = GameObject::Create("GameArea");
     board.area->transform()->SetEulerAngles({20, 35, 0});
     board.area->transform()->SetLocalScale({0.9f, 0.9f, 0.9f});
-    for (int x = 0; x < SIDE; ++x)
-        for (int y = 0; y < SIDE; ++y)
-            for (int z = 0; z < SIDE; ++z) {
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y)
+            for (int z = 0; z < side; ++z) {
                 GameObject* block = GameObject::Create("Block", board.area);
-                block->transform()->SetLocalPosition(glm::vec3(x, y, z) * 1.1f - glm::vec3(SIDE * 0.55f));
+                block->transform()->SetLocalPosition(glm::vec3(x, y, z) * 1.1f - glm::vec3(side * 0.55f));
                 // The collider sits on a child body, as on the real blocks.
                 GameObject* body = GameObject::Create("Body", block);
                 body->AddComponent<BoxCollider>();
@@ -51,7 +51,7 @@ Board MakeBoard() {
     // Taps aimed at points inside the board's volume: nearly every ray crosses it, most hit a
     // block, and the nearest-hit search has real work to do.
     std::mt19937 random(7);
-    std::uniform_real_distribution<float> inside(-SIDE * 0.55f, SIDE * 0.55f);
+    std::uniform_real_distribution<float> inside(-side * 0.55f, side * 0.55f);
     for (int i = 0; i < 256; ++i) {
         const glm::vec3 target = board.area->transform()->TransformPoint({inside(random), inside(random), inside(random)});
         const glm::vec3 pixel = board.camera->WorldToScreenPoint(target);
@@ -62,23 +62,24 @@ Board MakeBoard() {
 
 void BM_RaycastBoard(benchmark::State& state) {
     Engine engine;
-    Board board = MakeBoard();
+    const int side = static_cast<int>(state.range(0));
+    Board board = MakeBoard(side);
     RaycastHit hit;
     size_t i = 0, hits = 0;
     for (auto _ : state) {
         hits += Physics::Raycast(board.rays[i++ & 255], hit) ? 1 : 0;
         benchmark::DoNotOptimize(hit);
     }
-    state.counters["colliders"] = SIDE * SIDE * SIDE;
+    state.counters["colliders"] = side * side * side;
     state.counters["hit%"] = 100.0 * static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RaycastBoard);
+BENCHMARK(BM_RaycastBoard)->Arg(10)->Arg(16);
 
 // The board turned since the last cast (a drag is under way): every collider's cached box is
 // rebuilt first.
 void BM_RaycastTurningBoard(benchmark::State& state) {
     Engine engine;
-    Board board = MakeBoard();
+    Board board = MakeBoard(static_cast<int>(state.range(0)));
     RaycastHit hit;
     size_t i = 0;
     float angle = 0.0f;
@@ -88,15 +89,15 @@ void BM_RaycastTurningBoard(benchmark::State& state) {
         benchmark::DoNotOptimize(Physics::Raycast(board.rays[i++ & 255], hit));
     }
 }
-BENCHMARK(BM_RaycastTurningBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastTurningBoard)->Arg(10)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastAllBoard(benchmark::State& state) {
     Engine engine;
-    Board board = MakeBoard();
+    Board board = MakeBoard(static_cast<int>(state.range(0)));
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(Physics::RaycastAll(board.rays[i++ & 255]));
 }
-BENCHMARK(BM_RaycastAllBoard);
+BENCHMARK(BM_RaycastAllBoard)->Arg(10)->Arg(16);
 
 // One fixed step with every block of a cleared board falling at once.
 void BM_StepFallingBodies(benchmark::State& state) {

@@ -18,6 +18,41 @@ constexpr std::string_view REJECTED = " rejected: ";
 
 std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
+// The editor stores only numbers above 0 in its inputs; 0 is what a record without the member
+// reads as, and is left alone. The countdown display counts allTime down in whole seconds: an hour
+// is far past any level, and counts beyond three digits are slips of the keyboard.
+constexpr int MAXIMUM_ALL_TIME = 3600;
+constexpr int MAXIMUM_COUNT = 999;
+// The editor offers eight difficulty levels; a few more leave room, a large number is a slip.
+constexpr int MAXIMUM_DIFFICULTY_LEVELS = 99;
+
+// Why the record's numbers cannot come from the editor or be played, or empty when they are sound.
+std::string NumbersProblem(const game::LevelDataModel& model) {
+    struct Field {
+        const char* name;
+        int value, min, max;
+    };
+    const Field fields[] = {
+        {"allTime", model.allTime, 0, MAXIMUM_ALL_TIME},
+        {"tipCount", model.tipCount, 0, MAXIMUM_COUNT},
+        {"refreshCount", model.refreshCount, 0, MAXIMUM_COUNT},
+        {"propNum", model.propNum, 0, MAXIMUM_COUNT},
+        {"allDisLevel", model.allDisLevel, 0, MAXIMUM_DIFFICULTY_LEVELS},
+        // The chosen level is one of those offered, when the record says how many were.
+        {"disLevel", model.disLevel, 0, model.allDisLevel > 0 ? model.allDisLevel : MAXIMUM_DIFFICULTY_LEVELS},
+    };
+    for (const Field& f : fields)
+        if (f.value < f.min || f.value > f.max)
+            return std::string(f.name) + " is " + std::to_string(f.value) + ", outside " + std::to_string(f.min) +
+                   ".." + std::to_string(f.max);
+    if (model.allCard3DNum)
+        for (int pairs : *model.allCard3DNum)
+            if (pairs < 1 || pairs > model.BlockCount() / 2)
+                return "allCard3DNum holds " + std::to_string(pairs) + " pairs, outside 1.." +
+                       std::to_string(model.BlockCount() / 2);
+    return {};
+}
+
 }  // namespace
 
 bool ShapeFileCheck::Report::Passed() const {
@@ -60,6 +95,12 @@ ShapeFileCheck::Report ShapeFileCheck::CheckText(std::string_view text, std::str
         level.name = "level " + std::to_string(model.id);
         level.blocks = model.BlockCount();
         level.pictures = LevelChecker::PictureCount(model);
+        if (std::string problem = NumbersProblem(model); !problem.empty()) {
+            level.status = Status::Invalid;
+            level.detail = std::move(problem);
+            report.levels.push_back(std::move(level));
+            continue;
+        }
         const LevelChecker::Verdict verdict = LevelChecker::Check(model);
         level.status = verdict.solvable ? Status::Solvable : Status::Unsolvable;
         if (!verdict.solvable) {

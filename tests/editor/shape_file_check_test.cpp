@@ -84,5 +84,38 @@ TEST(ShapeFileCheckTest, ARecordWithoutAnIdIsNamedByItsPlaceAndListedLast) {
     EXPECT_FALSE(report.Passed());
 }
 
+// Numbers no editor writes and no countdown can show: the level is refused, and the bounds
+// themselves still pass.
+TEST(ShapeFileCheckTest, NumbersOutsideTheirRangeMakeTheLevelInvalid) {
+    struct Case {
+        std::string members;  // of a two-block record; the others are left out, so they read as 0
+        std::string verdict;
+    };
+    const Case cases[] = {
+        {R"("allTime":-2147483648)", "INVALID: allTime is -2147483648, outside 0..3600"},
+        {R"("allTime":-1)", "INVALID: allTime is -1, outside 0..3600"},
+        {R"("allTime":3601)", "INVALID: allTime is 3601, outside 0..3600"},
+        {R"("tipCount":2147483647)", "INVALID: tipCount is 2147483647, outside 0..999"},
+        {R"("refreshCount":-5)", "INVALID: refreshCount is -5, outside 0..999"},
+        {R"("propNum":1000)", "INVALID: propNum is 1000, outside 0..999"},
+        {R"("allDisLevel":2147483647)", "INVALID: allDisLevel is 2147483647, outside 0..99"},
+        {R"("disLevel":9,"allDisLevel":8)", "INVALID: disLevel is 9, outside 0..8"},
+        {R"("allCard3DNum":[2147483647])", "INVALID: allCard3DNum holds 2147483647 pairs, outside 1..1"},
+        {R"("allCard3DNum":[0])", "INVALID: allCard3DNum holds 0 pairs, outside 1..1"},
+        {R"("allTime":3600,"tipCount":999,"refreshCount":999,"propNum":999,"disLevel":8,"allDisLevel":8,"allCard3DNum":[1])",
+         "2 blocks, 1 picture, solvable"},
+        {R"("allTime":0,"tipCount":0,"refreshCount":0,"propNum":0,"disLevel":0,"allDisLevel":0)",
+         "2 blocks, 1 picture, solvable"},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            "[{\"id\":1," + c.members + ",\"shapePos\":[[0,0,0],[2,0,0]],\"shapePosColor\":[4,4]}]";
+        const ShapeFileCheck::Report report = ShapeFileCheck::CheckText(text, "Shape.json");
+        ASSERT_EQ(report.levels.size(), 1u) << c.members;
+        EXPECT_EQ(ShapeFileCheck::Describe(report.levels[0]), "level 1: " + c.verdict) << c.members;
+        EXPECT_EQ(report.Passed(), c.verdict.find("INVALID") == std::string::npos) << c.members;
+    }
+}
+
 }  // namespace
 }  // namespace editor

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/res/PropertyReader.h"
 #include "engine/scene/GameObject.h"
@@ -228,4 +230,81 @@ TEST_F(RaycastTest, PicksTheBlockUnderThePointerThroughTheMainCamera) {
     ASSERT_TRUE(Physics::Raycast(Camera::main()->ScreenPointToRay({135, 480}), hit));
     EXPECT_TRUE(hit.gameObject->CompareTag("Card3D"));
     EXPECT_FALSE(Physics::Raycast(Camera::main()->ScreenPointToRay({405, 480}), hit));
+}
+
+// The hierarchy must only ever prune: on random boards, turned, moved, reparented, resized and
+// switched off between casts, every cast finds exactly the collider, point and normal a walk over
+// every collider finds.
+TEST_F(RaycastTest, TheAcceleratedCastFindsWhatAWalkOverEveryColliderFinds) {
+    std::mt19937 random(12);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    auto vec = [&](float scale) { return glm::vec3(unit(random), unit(random), unit(random)) * scale; };
+    PhysicsWorld& world = engine.GetService<PhysicsWorld>();
+
+    // Two boards of blocks with their colliders on a child body, a few loose boxes, and a block
+    // whose collider sits on the block itself.
+    std::vector<GameObject*> areas, containers, blocks;
+    std::vector<BoxCollider*> colliders;
+    for (int a = 0; a < 2; ++a) {
+        GameObject* area = Place("Area" + std::to_string(a), nullptr, {vec(3.0f), vec(180.0f), glm::vec3(0.5f + a)});
+        GameObject* container = Place("Container", area, {vec(1.0f), vec(90.0f)});
+        areas.push_back(area);
+        containers.push_back(container);
+        for (int i = 0; i < 150; ++i) {
+            GameObject* block = Place("Block", container, {vec(6.0f), vec(180.0f), glm::vec3(0.5f) + glm::abs(vec(1.0f))});
+            BoxCollider* box = Place("Body", block, {vec(0.3f)})->AddComponent<BoxCollider>();
+            box->SetSize(glm::vec3(0.5f) + glm::abs(vec(1.0f)));
+            box->SetCenter(vec(0.2f));
+            blocks.push_back(block);
+            colliders.push_back(box);
+        }
+    }
+    for (int i = 0; i < 5; ++i) colliders.push_back(Box("Loose" + std::to_string(i), vec(8.0f)));
+    colliders.push_back(Place("Bare", containers[0], {vec(4.0f)})->AddComponent<BoxCollider>());
+
+    int hits = 0, casts = 0;
+    auto compare = [&](const char* after) {
+        for (int r = 0; r < 200; ++r) {
+            // From anywhere around, aimed somewhere at the boards.
+            const glm::vec3 from = vec(20.0f);
+            const Ray ray(from, vec(6.0f) - from);
+            const float reach = r % 4 == 0 ? 10.0f : Physics::INFINITE_DISTANCE;
+            RaycastHit fast, slow;
+            const bool hitFast = world.Raycast(ray, fast, reach);
+            const bool hitSlow = world.RaycastEveryCollider(ray, slow, reach);
+            ++casts;
+            ASSERT_EQ(hitFast, hitSlow) << after << ", ray " << r;
+            if (!hitSlow) continue;
+            ++hits;
+            ASSERT_EQ(fast.collider, slow.collider) << after << ", ray " << r << ": " << fast.distance << " against " << slow.distance;
+            EXPECT_EQ(fast.distance, slow.distance) << after;
+            EXPECT_EQ(fast.point, slow.point) << after;
+            EXPECT_EQ(fast.normal, slow.normal) << after;
+            // Every hit, nearest first, ends with the nearest hit.
+            const std::vector<RaycastHit> all = world.RaycastAll(ray, reach);
+            ASSERT_FALSE(all.empty()) << after;
+            EXPECT_EQ(all.front().distance, slow.distance) << after;
+        }
+    };
+
+    compare("building");
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        areas[0]->transform()->Rotate(vec(1.0f) + glm::vec3(0.01f), 25.0f);
+        compare("a turn of the first board");
+        for (int i = 0; i < 10; ++i) blocks[random() % blocks.size()]->transform()->SetLocalPosition(vec(6.0f));
+        compare("blocks moving on their board");
+        for (int i = 0; i < 200; ++i) blocks[random() % blocks.size()]->transform()->SetLocalPosition(vec(6.0f));
+        compare("a shuffle");
+        blocks[random() % blocks.size()]->SetParent(containers[random() % 2], false);
+        blocks[random() % blocks.size()]->SetParent(nullptr, true);
+        compare("blocks taken to another board or off every board");
+        colliders[random() % colliders.size()]->SetSize(vec(3.0f));
+        colliders[random() % colliders.size()]->SetEnabled(false);
+        colliders[random() % colliders.size()]->gameObject()->SetActive(false);
+        compare("a box resized and colliders switched off");
+        containers[1]->transform()->SetLocalScale(round % 2 ? glm::vec3(1.0f, 0.0f, 1.0f) : glm::vec3(1.0f));
+        compare("a board squashed flat and back");
+    }
+    EXPECT_GT(hits, casts / 10) << "the rays must hit something for the comparison to mean anything";
 }

@@ -36,7 +36,7 @@ TEST(CommandLineTest, WindowOptions) {
     CommandLine cl;
     std::string error;
     ASSERT_TRUE(CommandLine::Parse({"--screenshot", "shot.png", "--frames=3", "--no-vsync", "--window-size",
-                                    "1280x720", "--fullscreen", "--ui-demo"},
+                                    "1280x720", "--fullscreen", "--ui-demo", "--debug"},
                                    cl, error))
         << error;
     EXPECT_EQ(cl.screenshot, "shot.png");
@@ -44,6 +44,7 @@ TEST(CommandLineTest, WindowOptions) {
     EXPECT_FALSE(cl.vsync);
     EXPECT_TRUE(cl.fullScreen);
     EXPECT_TRUE(cl.uiDemo);
+    EXPECT_TRUE(cl.debug);
     EXPECT_EQ(cl.windowWidth, 1280);
     EXPECT_EQ(cl.windowHeight, 720);
 
@@ -51,6 +52,7 @@ TEST(CommandLineTest, WindowOptions) {
     ASSERT_TRUE(CommandLine::Parse({}, defaults, error));
     EXPECT_TRUE(defaults.vsync);
     EXPECT_EQ(defaults.windowWidth, 0);
+    EXPECT_FALSE(defaults.debug);
 }
 
 TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {

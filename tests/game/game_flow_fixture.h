@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
+#include "engine/platform/SdlBackend.h"
 #include "engine/io/Paths.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs_temp_dir.h"
@@ -83,12 +85,28 @@ protected:
         engine::PlayerPrefs::OpenAt(DataDir() + "/" + engine::PlayerPrefs::FILE_NAME);
     }
 
+    // A tester's run: the player's settings file in the data folder offers the debug panel.
+    void EnableDebugPanel() {
+        std::filesystem::create_directories(DataDir() + "/Config");
+        std::ofstream(DataDir() + "/Config/settings.json") << R"({"debug": true})";
+    }
+
     // As a player who has been through the tutorial before: the flag is stored off first.
     void SkipTutorial() { game::LocalDataMgr::Ins().SetIsInGuider(false); }
 
     // A new engine, the start-up scene loaded and its first frame run.
     void StartGame() {
-        m_engine = std::make_unique<engine::Engine>();
+        engine::EngineConfig config;
+        if (useWindow) {
+            engine::SdlBackendOptions options;
+            options.hidden = true;
+            options.vsync = false;
+            options.width = 540;
+            options.height = 960;
+            config.backend = engine::SdlBackend::Create(options);
+            ASSERT_NE(config.backend, nullptr) << "a display is set but no GL 3.3 window opened";
+        }
+        m_engine = std::make_unique<engine::Engine>(std::move(config));
         engine::Screen::Set(540, 960);
         m_engine->GetService<engine::Resources>().SetRoot(ASSETS);
         ASSERT_TRUE(game::Startup::Run());
@@ -110,6 +128,8 @@ protected:
     }
 
     engine::Engine& Engine() { return *m_engine; }
+    // Drawn in a hidden window instead of headless, for the suites that look at the screens.
+    static inline bool useWindow = false;
     void StepSeconds(float seconds) { m_engine->StepSeconds(seconds, FRAME); }
     void StepFrames(int frames) { m_engine->StepFrames(frames, FRAME); }
 

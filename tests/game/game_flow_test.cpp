@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioSourceMgrBehaviour.h"
+#include "game/progress/PrefsHelper.h"
 #include "game/progress/chapterItem.h"
 
 namespace game {
@@ -200,6 +201,7 @@ TEST_F(GameFlowSettingsTest, TheVolumeSliderAtHalfStoresHalfForMusicAndSound) {
 
 TEST_F(GameFlowTest, TheDebugPanelBuildsATypedLevelOnItsChapterTime) {
     SkipTutorial();
+    EnableDebugPanel();
     StartGame();
     ASSERT_GT(LevelCount(), 1);
     ASSERT_NO_FATAL_FAILURE(OpenLevelFromList(1));
@@ -298,6 +300,68 @@ TEST_F(GameFlowTest, ProgressSurvivesARestart) {
                                                       : game::BarrierOptionItemView::STAR_MISSING)
                 << "star " << s + 1;
     }
+}
+
+// A player further on than the list's first screen: the list opens scrolled to the frontier's
+// line, and the bot still reaches and starts a level from the top of the list.
+TEST_F(GameFlowTest, LevelsAboveTheFrontierScrollStayPlayable) {
+    for (int frontier : {9, 11}) {
+        SCOPED_TRACE("frontier " + std::to_string(frontier));
+        OpenStore();
+        SkipTutorial();
+        engine::PlayerPrefs::DeleteKey(LocalDataMgr::LEVEL_PASS_RECORD_KEY);
+        for (int level = 2; level <= frontier; ++level) LocalDataMgr::Ins().AddPassingItem(level, 3);
+        StartGame();
+        ASSERT_GE(LevelCount(), frontier);
+        const auto results = PlayLevels(1, 2);
+        ASSERT_EQ(results.size(), 2u) << BotStop();
+        EXPECT_EQ(results[0].level, 1);
+        EXPECT_EQ(results[1].level, 2);
+        StopGame();
+    }
+}
+
+// A record far longer than the shape file: entries for levels the file does not hold are kept
+// and written back, but showing the list parses the record once, and it is up within frames.
+TEST_F(GameFlowTest, AHugeLevelRecordIsParsedOnceForTheWholeList) {
+    SkipTutorial();
+    constexpr int STORED = 100000;
+    std::string text = "{";
+    for (int level = 1; level <= STORED; ++level) {
+        if (level > 1) text += ",";
+        const bool frontier = level == STORED;
+        text += "\"" + std::to_string(level) + "\":{\"iStarNum\":" + (frontier ? "0" : "2") +
+                ",\"IsPassed\":" + (frontier ? "false" : "true") + ",\"IsPassing\":" + (frontier ? "true" : "false") +
+                ",\"IsBoxOpen\":false}";
+    }
+    text += "}";
+    engine::PlayerPrefs::SetString(LocalDataMgr::LEVEL_PASS_RECORD_KEY, text);
+    StartGame();
+    ASSERT_TRUE(StepUntil([this] { return Shown(Ids::GAME_HALL_VIEW); }));
+
+    const long parsesBefore = game::PrefsHelper::ObjectParses();
+    ASSERT_TRUE(TapControl(Ids::GAME_HALL_VIEW, "startGameBtn", [this] { return Shown(Ids::GAME_CHAPTER_OPTION); }));
+    // The frontier lies past the last level of the file: the list opens scrolled to its end.
+    auto shownItems = [this] {
+        std::vector<const game::BarrierOptionItemView*> shown;
+        for (int level = 1; level <= LevelCount(); ++level)
+            if (const game::BarrierOptionItemView* item = ListItem(level)) shown.push_back(item);
+        return shown;
+    };
+    int frames = 0;
+    ASSERT_TRUE(StepUntil([&] { return ++frames, !shownItems().empty(); }));
+    EXPECT_LE(frames, 5) << "frames from the list's opening until its first item shows";
+    StepSeconds(1.0f);
+    const auto shown = shownItems();
+    EXPECT_GT(shown.size(), 4u) << "items on screen";
+    for (const game::BarrierOptionItemView* item : shown) EXPECT_EQ(item->State(), LocalDataMgr::STATE_PASSED);
+    EXPECT_LE(game::PrefsHelper::ObjectParses() - parsesBefore, 1) << "parses of the stored record";
+
+    // A write goes through with every entry kept, byte for byte in the stored form.
+    LocalDataMgr::Ins().ChangeStarNum(1, 3);
+    std::string expected = text;
+    expected.replace(expected.find("\"iStarNum\":2"), 12, "\"iStarNum\":3");
+    EXPECT_EQ(engine::PlayerPrefs::GetString(LocalDataMgr::LEVEL_PASS_RECORD_KEY), expected);
 }
 
 }  // namespace

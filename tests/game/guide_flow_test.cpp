@@ -1,6 +1,7 @@
 // The guided first level on the shipped in-game screen, driven as a player drives it: the hall's
 // guided start, taps on the blocks, drags that turn the board and the finish button.
 
+#include "engine/ui/Button.h"
 #include "guide_fixture.h"
 
 namespace {
@@ -154,6 +155,81 @@ TEST_F(GuideTest, GuideTextIgnoresStepsOutsideOneToSix) {
         EXPECT_EQ(GuideText(), GuiderConstants::GuideText1) << step;
         EXPECT_FALSE(FinishShown()) << step;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using guidetest::GuideTest;
+
+class GuidePropsTest : public GuideTest {
+protected:
+    engine::Button* PropButton(const char* name) const {
+        engine::GameObject* object = HudPart(std::string("Buttom/") + name);
+        return object ? object->GetComponent<engine::Button>() : nullptr;
+    }
+    std::vector<glm::vec3> BlockPlaces() const {
+        std::vector<glm::vec3> places;
+        for (const auto& entry : Board()->List_AllCard) places.push_back(entry.Get()->transform()->position());
+        return places;
+    }
+};
+
+TEST_F(GuidePropsTest, ThePropButtonsAreOffForTheGuideWhoseClockStillRuns) {
+    game::LocalDataMgr::Ins().ChangeRearrangeNum(3);
+    game::LocalDataMgr::Ins().ChangeGoldFingerNum(3);
+    StartFromHall();
+    for (const char* name : {"TipBtn", "GoldFingerBtn"}) {
+        ASSERT_NE(PropButton(name), nullptr) << name;
+        EXPECT_FALSE(PropButton(name)->IsInteractable()) << name;
+    }
+    const game::PropNumRecordItem stock = game::LocalDataMgr::Ins().GetPropNumRecordItem();
+    const std::vector<glm::vec3> before = BlockPlaces();
+    const float clock = hud->iCurTime;
+    Tap(HUD + "Buttom/TipBtn", 1.0f);
+    Tap(HUD + "Buttom/GoldFingerBtn", 0.2f);
+    EXPECT_EQ(BlockPlaces(), before) << "a shuffle would move the pair the hand points at";
+    EXPECT_FALSE(game::DynamicData::Ins().bIsGoldFinger());
+    EXPECT_EQ(game::LocalDataMgr::Ins().GetPropNumRecordItem().iRearrangeNum, stock.iRearrangeNum);
+    EXPECT_EQ(game::LocalDataMgr::Ins().GetPropNumRecordItem().iEliminateNum, stock.iEliminateNum);
+    EXPECT_FALSE(hud->ClockPaused());
+    EXPECT_LT(hud->iCurTime, clock);
+    EXPECT_GT(hud->iCurTime, float(game::HallLevelStarter::GUIDER_SECONDS) - 10.0f);
+
+    // Level 1 after the finish button has its props back.
+    PlayToFinish();
+    engine::RectTransform* finish = engine::RectTransform::Of(Guider()->guideButtonObj());
+    ASSERT_NE(finish, nullptr);
+    engine::InputInjector::Tap(finish->GetScreenRect().Centre());
+    engine.StepSeconds(0.5f, DT);
+    ASSERT_FALSE(Guide()->InGuide());
+    for (const char* name : {"TipBtn", "GoldFingerBtn"}) EXPECT_TRUE(PropButton(name)->IsInteractable()) << name;
+}
+
+TEST_F(GuideTest, ATapWhileATurnIsAskedPulsesTheHandAndTheArrow) {
+    StartFromHall();
+    // At a pair step the hand already shows the taps; a wrong one does not pulse.
+    TapBlock(3);
+    EXPECT_FALSE(Guider()->HintPulsing());
+    TapBlock(0);
+    TapBlock(1);
+    ASSERT_EQ(Step(), 2);
+    engine.StepSeconds(0.3f, DT);
+    ASSERT_FALSE(Guider()->HintPulsing());
+    engine::InputInjector::Tap({270.0f, 430.0f});
+    engine.StepFrames(3, DT);
+    EXPECT_TRUE(Guider()->HintPulsing());
+    engine.StepSeconds(0.1f, DT);
+    EXPECT_GT(Guider()->handRect()->transform()->localScale().x, 1.01f);
+    EXPECT_GT(Guider()->longArrowRect()->transform()->localScale().x, 1.01f);
+    engine.StepSeconds(game::GuiderController::HINT_PULSE_SECONDS, DT);
+    EXPECT_FALSE(Guider()->HintPulsing());
+    EXPECT_NEAR(Guider()->longArrowRect()->transform()->localScale().x, 1.0f, 1e-3f);
+    EXPECT_EQ(Step(), 2) << "the tap did not do the turn";
+    // A drag is no tap: the swell stays off while the board turns.
+    DragUntilStepChanges({8.0f, 0.0f}, 10);
+    EXPECT_FALSE(Guider()->HintPulsing());
 }
 
 }  // namespace

@@ -155,11 +155,13 @@ TEST_F(HallTest, TheListShowsLocksStarsAndTheStarTotals) {
         int level;
         bool locked;
         std::vector<bool> earned;
+        // The level to play next says "New" where a won level shows its stars, empty or not.
+        bool newBadge = false;
     };
     for (const Case& c : std::vector<Case>{{1, false, {true, true, false}},
                                            {2, false, {true, true, true}},
                                            {3, false, {false, false, false}},
-                                           {4, false, {false, false, false}},
+                                           {4, false, {false, false, false}, true},
                                            {5, true, {}}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         game::BarrierOptionItemView* item = ItemOf(c.level);
@@ -167,7 +169,9 @@ TEST_F(HallTest, TheListShowsLocksStarsAndTheStarTotals) {
         EXPECT_EQ(item->LevelId(), c.level);
         EXPECT_EQ(item->lockImg->activeSelf(), c.locked);
         EXPECT_EQ(item->eventImg->activeSelf(), !c.locked);
-        EXPECT_EQ(item->startContent->activeSelf(), !c.locked);
+        EXPECT_EQ(item->startContent->activeSelf(), !c.locked && !c.newBadge);
+        ASSERT_NE(item->newTxt, nullptr);
+        EXPECT_EQ(item->newTxt->gameObject()->activeSelf(), c.newBadge);
         EXPECT_EQ(item->barrierTxt->text(), std::to_string(c.level));
         EXPECT_EQ(item->barrierTxt->gameObject()->activeSelf(), !c.locked);
         if (c.locked) continue;

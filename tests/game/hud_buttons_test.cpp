@@ -1,3 +1,4 @@
+#include "framework/net/AppBaseDataVO.h"
 #include "hud_screens_fixture.h"
 
 namespace hudtest {
@@ -96,6 +97,8 @@ TEST_F(HudButtonsTest, SettingsPausesTheClockAndDisarmsButWaitsDuringAVictory) {
 }
 
 TEST_F(HudButtonsTest, TheDebugButtonOpensThenCloses) {
+    // A run started for debugging; players do not see the button.
+    Vudura::AppBaseDataVO::Ins().IsOpenTestPanel = true;
     StartLevel(1);
     Tap(HUD + "Top/GMBtn");
     EXPECT_EQ(NotificationRecorder::received, std::vector<std::string>{Notes::SHOW_GM_VIEW});

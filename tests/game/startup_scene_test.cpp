@@ -18,6 +18,7 @@
 #include "framework/ui/UIViewIDConstants.h"
 #include "framework/ui/overlays/MaskMediator.h"
 #include "framework/ui/overlays/TipsMediator.h"
+#include "framework/ui/overlays/TipsPanelMediator.h"
 #include "game/startup/LoadingInitMgrBehaviour.h"
 #include "game/startup/LoadingUIMgrBehaviour.h"
 #include "startup_fixture.h"
@@ -72,7 +73,8 @@ TEST_F(StartupTest, SceneBuildsTheLayersManagersAndRecord) {
     EXPECT_EQ(data.SPassWords, "install-pass");
     EXPECT_FALSE(data.IsUpdate);
     EXPECT_EQ(data.ResLoadType, Vudura::ResLoadType::Resource);
-    EXPECT_TRUE(data.IsOpenTestPanel);
+    // The scene offers the test panel, but a player's run (no "debug" setting) keeps it away.
+    EXPECT_FALSE(data.IsOpenTestPanel);
     EXPECT_TRUE(data.IsOpenDebug);
     // The scene's GameType is 1: the regular pair of configuration services.
     EXPECT_EQ(data.SRealmName1, "realm-a.example");
@@ -80,11 +82,11 @@ TEST_F(StartupTest, SceneBuildsTheLayersManagersAndRecord) {
     EXPECT_EQ(data.CurrentEnvContext, Vudura::EnvContext::LOADING);
 
     // The hall is asked for once, after the background, and is the only screen up of the eight
-    // the start-up manager registers.
+    // the start-up manager registers and the controls help.
     EXPECT_EQ(probe->heard, (std::vector<std::string>{"SHOW_BACKGROUND_VIEW", "SHOW_GAMEHALL_VIEW"}));
-    EXPECT_EQ(loadingMgr->UIMgrObj()->Count(), 8);
+    EXPECT_EQ(loadingMgr->UIMgrObj()->Count(), 9);
     EXPECT_NE(game::DataManager::Ins().p_chapter, nullptr) << "the chapter table is read before the screens need it";
-    for (int id : {1017, 1055, 1059, 1060, 1061, 1062, 1063, 1064})
+    for (int id : {1017, 1055, 1059, 1060, 1061, 1062, 1063, 1064, 1065})
         EXPECT_EQ(loadingMgr->UIMgrObj()->IsShow(id), id == 1017) << "screen " << id;
 
     engine::AudioSource* music = Vudura::AudioSourceMgrBehaviour::Ins()->BgmSource();
@@ -94,17 +96,18 @@ TEST_F(StartupTest, SceneBuildsTheLayersManagersAndRecord) {
     EXPECT_EQ(music->clip()->GetPath(), "Sound/Bgm");
 }
 
-TEST_F(StartupTest, GlobalManagerRegistersTheMaskAndToastOverlaysHidden) {
+TEST_F(StartupTest, GlobalManagerRegistersTheMaskToastAndConfirmationOverlaysHidden) {
     WriteInstallSettings("{}");
     Start();
     auto* global = GameObject::Find("GlobalMgr/Init")->GetComponent<Vudura::GlobalUIMgrBehaviour>();
     ASSERT_NE(global, nullptr);
     Vudura::UIMgr* table = global->UIMgrObj();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->Count(), 2);
+    EXPECT_EQ(table->Count(), 3);
     struct Overlay { int id; const char* layer; std::string mediator; };
     const Overlay kOverlays[] = {{UIViewIDConstants::MASK_VIEW, "Main/Canvas3", Vudura::MaskMediator::NAME},
-                                 {UIViewIDConstants::TIPS_VIEW, "Main/Canvas4", Vudura::TipsMediator::NAME}};
+                                 {UIViewIDConstants::TIPS_VIEW, "Main/Canvas4", Vudura::TipsMediator::NAME},
+                                 {UIViewIDConstants::TIPSPANEL_VIEW, "Main/Canvas4", Vudura::TipsPanelMediator::NAME}};
     for (const Overlay& o : kOverlays) {
         auto view = table->GetUIView(o.id);
         ASSERT_NE(view, nullptr) << o.id;

@@ -74,6 +74,38 @@ TEST(StartupSettingsTest, ShippedFileThenDataFolderOverride) {
     }
 }
 
+TEST(StartupSettingsTest, DebugIsATrueOrFalseTheOverrideOrTheCommandLineMayTurnOn) {
+    struct DebugCase {
+        const char* install;
+        const char* data;
+        bool commandLine;
+        bool debug;
+    };
+    const DebugCase cases[] = {
+        {R"({})", nullptr, false, false},
+        {R"({"debug": true})", nullptr, false, true},
+        {R"({"debug": true})", R"({"debug": false})", false, false},
+        {R"({"debug": false})", R"({"debug": "true"})", false, false},
+        {R"({"debug": 1})", nullptr, false, false},
+        {R"({})", nullptr, true, true},
+        {R"({"debug": false})", R"({"debug": false})", true, true},
+    };
+    for (const DebugCase& c : cases) {
+        SCOPED_TRACE(std::string(c.install) + " / " + (c.data ? c.data : "-") + (c.commandLine ? " --debug" : ""));
+        PrefsTempDir dir;
+        const std::string install = dir.File("install");
+        const std::string data = dir.File("data");
+        std::filesystem::create_directories(install);
+        std::filesystem::create_directories(data);
+        WriteIfAny(install, std::string(c.install));
+        if (c.data) WriteIfAny(data, std::string(c.data));
+        StartupSettings::SetDebugFromCommandLine(c.commandLine);
+        const bool debug = StartupSettings::Load(install, data).debug;
+        StartupSettings::SetDebugFromCommandLine(false);
+        EXPECT_EQ(debug, c.debug);
+    }
+}
+
 TEST(StartupSettingsTest, ShippedFileHoldsEveryKeyAndNoValue) {
     // A deployment fills the keys in; the tree never carries one.
     const std::string shipped = std::string(CUBEPAIRS_TEST_DIR) + "/../assets";

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "chapter_table/ChapterTsv.h"
+#include "engine/io/FileSystem.h"
 #include "game/progress/ChapterSerializer.h"
 
 namespace {
@@ -58,10 +60,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::filesystem::create_directories(std::filesystem::path(bytesPath).parent_path());
-    std::ofstream out(bytesPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
+    // A bare file name means the current folder, which exists: there is nothing to create.
+    const std::filesystem::path folder = std::filesystem::path(bytesPath).parent_path();
+    std::error_code failure;
+    if (!folder.empty()) std::filesystem::create_directories(folder, failure);
+    if (failure) {
+        std::fprintf(stderr, "cannot create the folder %s: %s\n", folder.string().c_str(), failure.message().c_str());
+        return 2;
+    }
+    // Replaced whole or not at all: a half-written table would load as a broken chapter list.
+    if (!engine::FileSystem::WriteAtomic(bytesPath, bytes.data(), bytes.size())) {
         std::fprintf(stderr, "cannot write %s\n", bytesPath.c_str());
         return 2;
     }

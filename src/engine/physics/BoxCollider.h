@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
@@ -16,10 +17,18 @@ public:
     ~BoxCollider() override;
 
     glm::vec3 center() const { return m_center; }
-    void SetCenter(const glm::vec3& center) { m_center = center; }
+    void SetCenter(const glm::vec3& center) {
+        m_center = center;
+        ++m_changeCount;
+        ++s_changesAnywhere;
+    }
     glm::vec3 size() const { return m_size; }
     // Negative sizes are taken as their magnitude.
-    void SetSize(const glm::vec3& size) { m_size = glm::abs(size); }
+    void SetSize(const glm::vec3& size) {
+        m_size = glm::abs(size);
+        ++m_changeCount;
+        ++s_changesAnywhere;
+    }
     // Kept for template data; there are no contacts to trigger, and ray casts hit triggers too.
     bool isTrigger() const { return m_isTrigger; }
     void SetIsTrigger(bool trigger) { m_isTrigger = trigger; }
@@ -39,7 +48,9 @@ private:
     glm::vec3 m_center{0.0f};
     glm::vec3 m_size{1.0f};
     bool m_isTrigger = false;
-    int m_registryIndex = -1;  // slot in the physics world's collider list while registered
+    int m_registryIndex = -1;
+    uint32_t m_changeCount = 0;  // bumped with the box, so the physics world knows to look again
+    static inline uint64_t s_changesAnywhere = 0;  // slot in the physics world's collider list while registered
 };
 
 }  // namespace engine

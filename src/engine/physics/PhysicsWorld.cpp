@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -24,6 +25,11 @@ constexpr float PARALLEL_EPSILON = 1e-12f;
 constexpr float HUGE_INVERSE = 1e30f;
 // A local-to-world matrix whose volume factor is this small has flattened the box.
 constexpr float DEGENERATE_DETERMINANT = 1e-30f;
+// An anchor this flat would make the ray carried into its space unreliable; its members are then
+// tested one by one.
+constexpr float ANCHOR_DETERMINANT = 1e-18f;
+// Relative margin on the boxes in an anchor's space, far above float rounding of the carried ray.
+constexpr float ANCHOR_SLACK = 1e-4f;
 
 struct RayBoundsQuery {
     glm::vec3 origin;
@@ -43,6 +49,13 @@ bool HitsBounds(const RayBoundsQuery& q, const glm::vec3& min, const glm::vec3& 
     return true;
 }
 
+glm::vec3 InverseOf(const glm::vec3& direction) {
+    glm::vec3 inverse;
+    for (int i = 0; i < 3; ++i)
+        inverse[i] = std::fabs(direction[i]) > PARALLEL_EPSILON ? 1.0f / direction[i] : HUGE_INVERSE;
+    return inverse;
+}
+
 }  // namespace
 
 PhysicsWorld::~PhysicsWorld() {
@@ -57,6 +70,7 @@ void PhysicsWorld::Register(BoxCollider* collider) {
     entry.collider = collider;
     entry.transform = collider->transform();
     m_colliders.push_back(entry);
+    m_structureDirty = true;
 }
 
 void PhysicsWorld::Unregister(BoxCollider* collider) {
@@ -69,6 +83,7 @@ void PhysicsWorld::Unregister(BoxCollider* collider) {
         m_colliders[i].collider->m_registryIndex = i;
     }
     m_colliders.pop_back();
+    m_structureDirty = true;
 }
 
 void PhysicsWorld::Register(Rigidbody* body) {
@@ -168,8 +183,214 @@ bool PhysicsWorld::Intersect(const ColliderEntry& entry, const Ray& ray, float m
     return true;
 }
 
+void PhysicsWorld::Regroup() {
+    m_structureDirty = false;
+    m_groups.clear();
+    m_loose.clear();
+    // How many colliders each near ancestor holds: a collider's anchor is the nearest one it
+    // shares with another collider, so a board's bodies meet at the block container and a turn
+    // of anything above it leaves their placement in it alone.
+    std::unordered_map<const Transform*, int> below;
+    below.reserve(m_colliders.size() * 2);
+    for (const ColliderEntry& e : m_colliders) {
+        const Transform* t = e.transform;
+        for (int depth = 0; depth < MAX_LINKS && t; ++depth) {
+            t = t->parent();
+            if (t) ++below[t];
+        }
+    }
+    std::unordered_map<const Transform*, int> groupOf;
+    for (int i = 0; i < static_cast<int>(m_colliders.size()); ++i) {
+        ColliderEntry& e = m_colliders[i];
+        e.group = -1;
+        e.linkCount = 0;
+        const Transform* t = e.transform;
+        const Transform* anchor = nullptr;
+        for (int depth = 0; depth < MAX_LINKS && t; ++depth) {
+            e.links[depth] = t;
+            const Transform* parent = t->parent();
+            if (parent && below[parent] >= 2) {
+                anchor = parent;
+                e.linkCount = depth + 1;
+                break;
+            }
+            t = parent;
+        }
+        if (!anchor) {
+            m_loose.push_back(i);
+            continue;
+        }
+        auto [it, added] = groupOf.try_emplace(anchor, static_cast<int>(m_groups.size()));
+        if (added) {
+            m_groups.emplace_back();
+            m_groups.back().anchor = anchor;
+            m_groups.back().anchorAlive = anchor;
+            m_groups.back().checkedBelow = anchor->changesBelow();
+        }
+        e.group = it->second;
+        m_groups[it->second].members.push_back(i);
+        UpdateAnchorBox(e);
+    }
+}
+
+bool PhysicsWorld::UpdateAnchorBox(ColliderEntry& entry) {
+    entry.boxChanges = entry.collider->m_changeCount;
+    glm::mat4 toAnchor(1.0f);
+    for (int k = entry.linkCount - 1; k >= 0; --k) {
+        entry.linkChanges[k] = entry.links[k]->changeCount();
+        toAnchor = toAnchor * entry.links[k]->LocalMatrix();
+    }
+    const Bounds bounds = Bounds{entry.collider->m_center, entry.collider->m_size * 0.5f}.Transformed(toAnchor);
+    entry.anchorMin = bounds.min();
+    entry.anchorMax = bounds.max();
+    const bool wasFinite = entry.anchorBoxFinite;
+    entry.anchorBoxFinite = std::isfinite(entry.anchorMin.x + entry.anchorMin.y + entry.anchorMin.z +
+                                          entry.anchorMax.x + entry.anchorMax.y + entry.anchorMax.z);
+    return wasFinite == entry.anchorBoxFinite;
+}
+
+uint64_t PhysicsWorld::ChangesAnywhere() {
+    // Both only ever grow, so their sum changes whenever either does.
+    return Transform::ChangesAnywhere() + BoxCollider::s_changesAnywhere;
+}
+
+void PhysicsWorld::Prepare() {
+    if (!m_structureDirty && m_checkedChanges == ChangesAnywhere()) {
+        for (Group& g : m_groups)
+            if (g.needsBuild) Build(g);
+        return;
+    }
+    if (m_structureDirty) Regroup();
+    // Something moved somewhere: find the colliders whose place under their anchor changed. A
+    // group whose anchor saw no change below it is skipped whole, unless a box itself changed:
+    // turning a board touches nothing under its block container.
+    const bool boxesChanged = BoxCollider::s_changesAnywhere != m_checkedBoxChanges;
+    for (int pass = 0; pass < 2; ++pass) {
+        bool regroup = false;
+        for (Group& g : m_groups) {
+            if (!g.anchorAlive.Get()) {
+                regroup = true;
+                break;
+            }
+            if (!boxesChanged && g.anchor->changesBelow() == g.checkedBelow) continue;
+            for (int i : g.members) {
+                ColliderEntry& e = m_colliders[i];
+                bool changed = e.collider->m_changeCount != e.boxChanges;
+                for (int k = 0; k < e.linkCount && !changed; ++k) changed = e.links[k]->changeCount() != e.linkChanges[k];
+                if (!changed) continue;
+                // A new parent somewhere in the chain can take the collider out from under its
+                // anchor: then the groups are made again.
+                for (int k = 0; k < e.linkCount && !regroup; ++k) {
+                    const Transform* expected = k + 1 < e.linkCount ? e.links[k + 1] : g.anchor;
+                    regroup = e.links[k]->parent() != expected;
+                }
+                if (regroup) break;
+                if (!UpdateAnchorBox(e)) g.needsBuild = true;
+                ++g.moved;
+            }
+            if (regroup) break;
+        }
+        if (!regroup) break;
+        Regroup();
+    }
+    for (Group& g : m_groups) g.checkedBelow = g.anchor->changesBelow();
+    m_checkedBoxChanges = BoxCollider::s_changesAnywhere;
+    m_checkedChanges = ChangesAnywhere();
+    for (Group& g : m_groups) {
+        // A refit keeps the tree's shape; once many members moved (a shuffle), a new tree pays.
+        if (g.needsBuild || g.moved * 4 > static_cast<int>(g.members.size()))
+            Build(g);
+        else if (g.moved > 0)
+            Refit(g);
+    }
+}
+
+void PhysicsWorld::Build(Group& group) {
+    group.needsBuild = false;
+    group.moved = 0;
+    group.nodes.clear();
+    group.unbounded.clear();
+    std::vector<int> bounded;
+    bounded.reserve(group.members.size());
+    for (int i : group.members) (m_colliders[i].anchorBoxFinite ? bounded : group.unbounded).push_back(i);
+    group.members = std::move(bounded);
+    group.members.insert(group.members.end(), group.unbounded.begin(), group.unbounded.end());
+    const int count = static_cast<int>(group.members.size() - group.unbounded.size());
+    group.nodes.reserve(static_cast<size_t>(std::max(1, 2 * count / LEAF_SIZE + 1)));
+    group.coordinateScale = 0.0f;
+    if (count == 0) return;
+    group.nodes.emplace_back();
+    BuildNode(group, 0, 0, count);
+    const Node& root = group.nodes.front();
+    const glm::vec3 reach = glm::max(glm::abs(root.min), glm::abs(root.max));
+    group.coordinateScale = std::max({reach.x, reach.y, reach.z});
+}
+
+void PhysicsWorld::BuildNode(Group& group, int index, int first, int count) {
+    glm::vec3 min(std::numeric_limits<float>::infinity()), max(-std::numeric_limits<float>::infinity());
+    glm::vec3 cmin = min, cmax = max;
+    for (int k = first; k < first + count; ++k) {
+        const ColliderEntry& e = m_colliders[group.members[k]];
+        min = glm::min(min, e.anchorMin);
+        max = glm::max(max, e.anchorMax);
+        const glm::vec3 c = (e.anchorMin + e.anchorMax) * 0.5f;
+        cmin = glm::min(cmin, c);
+        cmax = glm::max(cmax, c);
+    }
+    group.nodes[index].min = min;
+    group.nodes[index].max = max;
+    if (count <= LEAF_SIZE) {
+        group.nodes[index].first = first;
+        group.nodes[index].count = count;
+        return;
+    }
+    // Median split along the widest spread of centres.
+    const glm::vec3 spread = cmax - cmin;
+    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    const int half = count / 2;
+    auto begin = group.members.begin() + first;
+    std::nth_element(begin, begin + half, begin + count, [&](int a, int b) {
+        return m_colliders[a].anchorMin[axis] + m_colliders[a].anchorMax[axis] <
+               m_colliders[b].anchorMin[axis] + m_colliders[b].anchorMax[axis];
+    });
+    // Indices, not references: the node list grows under the recursion.
+    const int left = static_cast<int>(group.nodes.size());
+    group.nodes.emplace_back();
+    group.nodes.emplace_back();
+    group.nodes[index].first = left;
+    group.nodes[index].count = 0;
+    BuildNode(group, left, first, half);
+    BuildNode(group, left + 1, first + half, count - half);
+}
+
+void PhysicsWorld::Refit(Group& group) {
+    group.moved = 0;
+    // Children always come after their parent, so walking backwards meets them first.
+    for (int n = static_cast<int>(group.nodes.size()) - 1; n >= 0; --n) {
+        Node& node = group.nodes[n];
+        if (node.count > 0) {
+            node.min = glm::vec3(std::numeric_limits<float>::infinity());
+            node.max = glm::vec3(-std::numeric_limits<float>::infinity());
+            for (int k = node.first; k < node.first + node.count; ++k) {
+                const ColliderEntry& e = m_colliders[group.members[k]];
+                node.min = glm::min(node.min, e.anchorMin);
+                node.max = glm::max(node.max, e.anchorMax);
+            }
+        } else {
+            const Node& a = group.nodes[node.first];
+            const Node& b = group.nodes[node.first + 1];
+            node.min = glm::min(a.min, b.min);
+            node.max = glm::max(a.max, b.max);
+        }
+    }
+    if (group.nodes.empty()) return;
+    const Node& root = group.nodes.front();
+    const glm::vec3 reach = glm::max(glm::abs(root.min), glm::abs(root.max));
+    group.coordinateScale = std::max({reach.x, reach.y, reach.z});
+}
+
 template <class OnHit>
-void PhysicsWorld::Cast(const Ray& rayIn, float maxDistance, OnHit onHit) {
+void PhysicsWorld::Cast(const Ray& rayIn, float maxDistance, bool accelerated, OnHit onHit) {
     // Rays are normally unit length already; one built by hand may not be, and distances must
     // still come out in world units.
     const float length = glm::length(rayIn.direction);
@@ -178,43 +399,116 @@ void PhysicsWorld::Cast(const Ray& rayIn, float maxDistance, OnHit onHit) {
     Ray ray = rayIn;
     ray.direction /= length;
 
-    RayBoundsQuery q{ray.origin, {}};
-    for (int i = 0; i < 3; ++i)
-        q.inverseDirection[i] = std::fabs(ray.direction[i]) > PARALLEL_EPSILON ? 1.0f / ray.direction[i] : HUGE_INVERSE;
-
+    RayBoundsQuery q{ray.origin, InverseOf(ray.direction)};
     float reach = maxDistance;
     RaycastHit hit;
-    for (ColliderEntry& entry : m_colliders) {
+    auto test = [&](int index) {
+        ColliderEntry& entry = m_colliders[index];
         Refresh(entry);
-        if (entry.degenerate || !HitsBounds(q, entry.boundsMin, entry.boundsMax, reach)) continue;
+        // Against the full length, not the nearest hit so far: the box test and the exact one
+        // round differently, and a near miss of the box at the current reach would make the
+        // answer depend on the order the colliders are met in.
+        if (entry.degenerate || !HitsBounds(q, entry.boundsMin, entry.boundsMax, maxDistance)) return;
         // Inverted only once a ray comes near: a turning board moves every box each frame, and
         // most of them are never near the pointer.
         if (!entry.inverseReady) {
             entry.worldToLocal = glm::inverse(entry.localToWorld);
             entry.inverseReady = true;
         }
-        if (Intersect(entry, ray, reach, hit)) reach = onHit(hit);
+        if (Intersect(entry, ray, reach, hit)) reach = onHit(hit, index);
+    };
+
+    if (!accelerated) {
+        for (int i = 0; i < static_cast<int>(m_colliders.size()); ++i) test(i);
+        return;
+    }
+    Prepare();
+    for (int i : m_loose) test(i);
+    std::vector<int>& stack = m_stack;
+    for (Group& g : m_groups) {
+        const glm::mat4& m = g.anchor->localToWorldMatrix();
+        if (!g.anchorFresh || std::memcmp(&g.anchorToWorld, &m, sizeof m) != 0) {
+            g.anchorFresh = true;
+            g.anchorToWorld = m;
+            const float det = glm::determinant(glm::mat3(m));
+            g.anchorUsable = std::fabs(det) > ANCHOR_DETERMINANT && std::isfinite(det);
+            if (g.anchorUsable) g.worldToAnchor = glm::inverse(m);
+        }
+        for (int i : g.unbounded) test(i);
+        if (!g.anchorUsable) {
+            // Squashed or broken: nothing to prune with, so every member is asked itself.
+            for (int k = 0; k < static_cast<int>(g.members.size() - g.unbounded.size()); ++k) test(g.members[k]);
+            continue;
+        }
+        if (g.nodes.empty()) continue;
+        // The same ray in the anchor's space: t still measures world distance, because the
+        // direction is carried as a vector and not normalised again.
+        const glm::vec3 o = glm::vec3(g.worldToAnchor * glm::vec4(ray.origin, 1.0f));
+        const glm::vec3 d = glm::vec3(g.worldToAnchor * glm::vec4(ray.direction, 0.0f));
+        if (!std::isfinite(o.x + o.y + o.z + d.x + d.y + d.z)) {
+            for (int k = 0; k < static_cast<int>(g.members.size() - g.unbounded.size()); ++k) test(g.members[k]);
+            continue;
+        }
+        const RayBoundsQuery qa{o, InverseOf(d)};
+        // Rounding of the carried ray: the boxes grow by a margin well above it, so pruning never
+        // drops a collider the exact test would hit; the exact test decides at the edge.
+        const float slack = ANCHOR_SLACK * (g.coordinateScale + std::max({std::fabs(o.x), std::fabs(o.y), std::fabs(o.z)}));
+        const glm::vec3 grow(slack);
+        stack.clear();
+        stack.push_back(0);
+        while (!stack.empty()) {
+            const Node& node = g.nodes[static_cast<size_t>(stack.back())];
+            stack.pop_back();
+            const float limit = reach + reach * ANCHOR_SLACK + slack;
+            if (!HitsBounds(qa, node.min - grow, node.max + grow, limit)) continue;
+            if (node.count > 0) {
+                for (int k = node.first; k < node.first + node.count; ++k) test(g.members[static_cast<size_t>(k)]);
+                continue;
+            }
+            stack.push_back(node.first + 1);
+            stack.push_back(node.first);
+        }
     }
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     bool found = false;
-    Cast(ray, maxDistance, [&](const RaycastHit& candidate) {
+    int foundIndex = -1;
+    Cast(ray, maxDistance, true, [&](const RaycastHit& candidate, int index) {
+        // Of equally near boxes the one signed in last wins, as a walk of the list would give.
+        if (!found || candidate.distance < hit.distance || (candidate.distance == hit.distance && index > foundIndex)) {
+            hit = candidate;
+            found = true;
+            foundIndex = index;
+        }
+        return hit.distance;  // only nearer boxes can matter from here on
+    });
+    return found;
+}
+
+bool PhysicsWorld::RaycastEveryCollider(const Ray& ray, RaycastHit& hit, float maxDistance) {
+    bool found = false;
+    Cast(ray, maxDistance, false, [&](const RaycastHit& candidate, int) {
         hit = candidate;
         found = true;
-        return candidate.distance;  // only nearer boxes can matter from here on
+        return candidate.distance;
     });
     return found;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance) {
-    std::vector<RaycastHit> hits;
-    Cast(ray, maxDistance, [&](const RaycastHit& hit) {
-        hits.push_back(hit);
+    std::vector<std::pair<RaycastHit, int>> found;
+    Cast(ray, maxDistance, true, [&](const RaycastHit& hit, int index) {
+        found.emplace_back(hit, index);
         return maxDistance;
     });
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    // Equal distances in list order, as a walk of the list would give them.
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first.distance < b.first.distance || (a.first.distance == b.first.distance && a.second < b.second);
+    });
+    std::vector<RaycastHit> hits;
+    hits.reserve(found.size());
+    for (const auto& f : found) hits.push_back(f.first);
     return hits;
 }
 

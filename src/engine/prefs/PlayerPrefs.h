@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/prefs/PrefsStore.h"
@@ -10,7 +11,9 @@ namespace engine {
 // anywhere on the main thread.
 //
 // The store opens on first use at DataDir()/prefs.sqlite (see Paths; the game sets the data
-// folder from --data-dir before anything reads a preference). While no data folder is set the
+// folder from --data-dir before anything reads a preference). A prefs.sqlite that is a symbolic
+// link leading out of the data folder, or to nothing, is refused with an error and the store
+// lives in memory for the run. While no data folder is set the
 // store lives in memory, with a warning, so nothing written then survives the run. Tests and
 // tools pick the file themselves with OpenAt.
 //
@@ -30,6 +33,10 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     static void Save();
+
+    // A number that changes whenever key is set or deleted through these calls (a write that
+    // failed changes nothing, and leaves it), or the store in use changes: a reader that keeps a parsed copy of a value compares it to know the copy holds.
+    static uint64_t Revision(const std::string& key);
 
     // The store in use, opened as described above when none is.
     static PrefsStore& Store();

@@ -69,11 +69,14 @@ void GameObject::AttachTo(GameObject* parent, Scene* scene, std::unique_ptr<Game
     auto& list = parent ? parent->m_children : scene->m_roots;
     if (index < 0 || index > static_cast<int>(list.size())) index = static_cast<int>(list.size());
     list.insert(list.begin() + index, std::move(self));
+    m_transform->NoteOwnChange();
     m_transform->MarkDirty();
     UpdateActiveInHierarchy(parent ? parent->m_activeInHierarchy : true);
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+    // Counted while the old ancestors are still above: they lose what was under them.
+    m_transform->NoteOwnChange();
     auto& list = m_parent ? m_parent->m_children : m_scene->m_roots;
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);

@@ -54,20 +54,29 @@ void Transform::MarkDirty() {
         for (int i = 0; i < go->childCount(); ++i) go->GetChild(i)->transform()->MarkDirty();
 }
 
+void Transform::NoteOwnChange() {
+    ++m_changeCount;
+    ++s_changesAnywhere;
+    for (Transform* p = parent(); p; p = p->parent()) ++p->m_changesBelow;
+}
+
 void Transform::SetLocalPosition(const glm::vec3& p) {
     m_localPosition = p;
+    NoteOwnChange();
     m_worldDirty = false;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
     m_localRotation = glm::normalize(q);
+    NoteOwnChange();
     m_worldDirty = false;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
     m_localScale = s;
+    NoteOwnChange();
     m_worldDirty = false;
     MarkDirty();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
 
@@ -33,6 +34,14 @@ public:
     glm::vec3 lossyScale() const;
 
     const glm::mat4& localToWorldMatrix() const;
+    // Counts changes of this transform's own place under its parent (position, rotation, scale,
+    // a new parent); a parent moving does not count. Caches of relative placement compare it.
+    uint32_t changeCount() const { return m_changeCount; }
+    // Counts every such change on any transform: unchanged means nothing anywhere has moved.
+    static uint64_t ChangesAnywhere() { return s_changesAnywhere; }
+    // Counts such changes of the transforms under this one (leaving or joining it included):
+    // unchanged means everything below sits where it sat relative to this one.
+    uint32_t changesBelow() const { return m_changesBelow; }
     glm::mat4 worldToLocalMatrix() const;
     glm::mat4 LocalMatrix() const;
 
@@ -76,12 +85,16 @@ protected:
 private:
     friend class GameObject;
     void MarkDirty();
+    void NoteOwnChange();
 
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
     mutable glm::mat4 m_world{1.0f};
     mutable bool m_worldDirty = true;
+    uint32_t m_changeCount = 0;
+    uint32_t m_changesBelow = 0;
+    static inline uint64_t s_changesAnywhere = 0;
 };
 
 }  // namespace engine

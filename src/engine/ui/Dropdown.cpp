@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/i18n/Tr.h"
 #include "engine/res/PropertyReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -275,9 +276,9 @@ void Dropdown::Deserialize(const PropertyReader& reader) {
             for (const auto& entry : *options) {
                 DropdownOption option;
                 if (entry.is_string()) {
-                    option.text = entry.get<std::string>();
+                    option.text = Tr(entry.get<std::string>());
                 } else if (entry.is_object()) {
-                    if (auto it = entry.find("text"); it != entry.end() && it->is_string()) option.text = it->get<std::string>();
+                    if (auto it = entry.find("text"); it != entry.end() && it->is_string()) option.text = Tr(it->get<std::string>());
                     if (auto it = entry.find("image"); it != entry.end() && it->is_string())
                         option.image = SpriteLookup::Load(it->get<std::string>());
                 } else {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/i18n/Tr.h"
 #include "engine/render2d/FontLibrary.h"
 #include "engine/render2d/Painter2D.h"
 #include "engine/render2d/Renderer2D.h"
@@ -124,7 +125,9 @@ bool Text::ParseAnchor(const std::string& name, TextAnchor& out) {
 
 void Text::Deserialize(const PropertyReader& reader) {
     Graphic::Deserialize(reader);
-    m_text = reader.GetString("text", m_text);
+    // A template's text is the message id: translated once here, as it is read; code that sets
+    // a text later translates its own, and copies of a built object take the text as it is.
+    if (reader.Has("text")) m_text = Tr(reader.GetString("text"));
     m_font = reader.GetString("font", m_font);
     SetFontSize(reader.GetInt("fontSize", m_fontSize));
     if (reader.Has("alignment")) {

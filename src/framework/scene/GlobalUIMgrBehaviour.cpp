@@ -7,6 +7,8 @@
 #include "framework/ui/overlays/MaskMediator.h"
 #include "framework/ui/overlays/MaskUIView.h"
 #include "framework/ui/overlays/TipsMediator.h"
+#include "framework/ui/overlays/TipsPanelMediator.h"
+#include "framework/ui/overlays/TipsPanelUIView.h"
 #include "framework/ui/overlays/TipsUIView.h"
 
 namespace Vudura {
@@ -27,11 +29,15 @@ void GlobalUIMgrBehaviour::InitUIViews() {
     // The back key's "press again" toast needs a toast layer: on a desktop there is no platform
     // toast to fall back on.
     RegUIView<TipsUIView>(UIViewIDConstants::TIPS_VIEW, TipsUIView::TEMPLATE, _Canvas4(), false, true);
+    // Asks before a step that cannot be undone (quitting in the middle of a level), above every
+    // screen of the game.
+    RegUIView<TipsPanelUIView>(UIViewIDConstants::TIPSPANEL_VIEW, TipsPanelUIView::TEMPLATE, _Canvas4(), false, true);
 }
 
 void GlobalUIMgrBehaviour::RegMediators() {
     RegMediator<MaskMediator>(UIViewIDConstants::MASK_VIEW);
     RegMediator<TipsMediator>(UIViewIDConstants::TIPS_VIEW);
+    RegMediator<TipsPanelMediator>(UIViewIDConstants::TIPSPANEL_VIEW);
 }
 
 void GlobalUIMgrBehaviour::InitFinish() {

@@ -6,6 +6,7 @@
 #include "framework/messaging/Singleton.h"
 #include "framework/mvc/VelmarFacade.h"
 #include "framework/ui/GlobalConstants.h"
+#include "framework/ui/UIMgrBehaviour.h"
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
 
 namespace Vudura {
@@ -42,6 +43,13 @@ void PopUIView::OnShow(const Body* body) {
     OnShowAnimation(show).OnComplete([this, weak] {
         if (weak.lock()) OnShowFinish();
     });
+}
+
+bool PopUIView::OnBackKey() {
+    UIMgrBehaviour* manager = Behaviour();
+    if (!manager || !manager->UIMgrObj()) return false;
+    manager->UIMgrObj()->HideUI(ViewId());
+    return true;
 }
 
 void PopUIView::OnHide(const Body* body) {

@@ -26,6 +26,9 @@ public:
     void OnShowBefore() override;
     void OnShow(const Body* body) override;
     void OnHide(const Body* body) override;
+    // The back key closes the popup on top. Base: hides it through its view table; a popup whose
+    // closing must do more (resume, leave a finished level) runs its own button instead.
+    bool OnBackKey() override;
 
 protected:
     // Overrides animate differently; they return the running animation, because the popup hangs

@@ -60,6 +60,16 @@ void UIMgr::OnUpdate(float delta) {
     }
 }
 
+bool UIMgr::OnBackKey() {
+    // A copy: the screen that takes the press may show or hide others.
+    std::vector<std::pair<int, std::shared_ptr<UIView>>> shown(mVisibleUIViewDict.rbegin(), mVisibleUIViewDict.rend());
+    for (const auto& [id, view] : shown) {
+        if (!mVisibleUIViewDict.count(id)) continue;
+        if (view->OnBackKey()) return true;
+    }
+    return false;
+}
+
 engine::GameObject* UIMgr::Prepare(engine::GameObject* root, bool inactive) {
     if (!root) return nullptr;
     root->SetActive(inactive);

@@ -45,6 +45,9 @@ public:
     static engine::GameObject* CreateResUIViewObj(const std::string& uiTemplatePath, engine::GameObject* parent,
                                                   bool inactive);
 
+    // Offers the back key to the shown views, highest id first, until one uses it; whether one did.
+    bool OnBackKey();
+
     // OnRemove of every view (which destroys the roots), then both maps emptied.
     void OnCleanup();
 

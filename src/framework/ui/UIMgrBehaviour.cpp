@@ -8,9 +8,9 @@
 
 namespace Vudura {
 
-UIMgrBehaviour::UIMgrBehaviour() = default;
+UIMgrBehaviour::UIMgrBehaviour() { s_live.push_back(this); }
 
-UIMgrBehaviour::~UIMgrBehaviour() = default;
+UIMgrBehaviour::~UIMgrBehaviour() { s_live.erase(std::remove(s_live.begin(), s_live.end(), this), s_live.end()); }
 
 void UIMgrBehaviour::Awake() {
     m_Canvas1 = engine::GameObject::Find("Canvas1");

@@ -149,6 +149,9 @@ public:
 
     std::string TypeName() const override { return "UIMgrBehaviour"; }
 
+    // Every view manager alive, oldest first: the back key asks their screens in turn.
+    static const std::vector<UIMgrBehaviour*>& Live() { return s_live; }
+
 protected:
     virtual void OnInit() {}
     virtual void OnStart() {}
@@ -194,6 +197,8 @@ private:
     }
 
     void End();
+
+    static inline std::vector<UIMgrBehaviour*> s_live;
 
     engine::Ref<engine::GameObject> m_Canvas1, m_Canvas2, m_Canvas3, m_Canvas4, m_GlobalRoot, m_UIRoot;
     std::unique_ptr<UIMgr> m_UIMgrObj;

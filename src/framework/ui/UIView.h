@@ -69,6 +69,10 @@ public:
     // ILifecycle
     void OnStart() override {}
 
+    // The back key (Esc) reached this shown screen; true when the screen used the press, so it
+    // goes no further (a level pauses instead of the game quitting). Base: not used.
+    virtual bool OnBackKey() { return false; }
+
     // The root's child at this name or path ("Panel/BtnClose"); null without a root.
     engine::GameObject* FindChildObject(const std::string& name) const;
     template <class T>

@@ -31,6 +31,8 @@ public:
     static constexpr int GAME_VICTORY_VIEW = 1062;
     static constexpr int GAME_FAILED_VIEW = 1063;
     static constexpr int GAME_REWARD_VIEW = 1064;
+    // The keyboard's controls help, over any screen (F1).
+    static constexpr int HELP_VIEW = 1065;
     static constexpr int LOGIN_VIEW = 2001;
     static constexpr int CommonBgUIView = 90000;
     static constexpr int LOADING_VIEW = 90001;

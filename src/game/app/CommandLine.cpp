@@ -122,6 +122,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             }
         } else if (name == "--quit-at-hall") {
             out.quitAtHall = true;
+        } else if (name == "--lang") {
+            if (!takeValue(out.language)) return false;
+            if (out.language.empty()) {
+                error = "option --lang needs a language such as en or zh_CN";
+                return false;
+            }
+        } else if (name == "--debug") {
+            out.debug = true;
         } else if (name == "--fullscreen") {
             out.fullScreen = true;
         } else if (name == "--window-size") {
@@ -167,6 +175,8 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --screenshot FILE  render N frames (--frames, default 60), save the last as PNG, exit\n"
            "  --window-size WxH  window size in screen points (default 540x960, portrait)\n"
            "  --fullscreen     start in full screen (F11 toggles)\n"
+           "  --lang CODE      show the texts in this language (en, zh_CN); default: from\n"
+           "                   the locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
            "  --ui-demo        show the interface sample screen\n"
            "  --startup        start as the game ships (the default): the start-up scene brings up the hall\n"
            "  --demo-board     show a box of picture cubes to turn and pick instead of the game\n"
@@ -178,6 +188,7 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --levels A-B     the levels --autoplay plays, in order (default: all of them)\n"
            "  --screenshots DIR  with --autoplay: save a picture of every screen it shows\n"
            "                   (each tutorial step, the panels, the failure popup) in DIR\n"
+           "  --debug          show the debug panel's button (GM) in a level\n"
            "  --no-vsync       do not wait for the display (benchmarks)\n"
            "  --quit-at-hall   stop at the first frame that shows the hall, print the start-up\n"
            "                   time (benchmarks)\n"

@@ -34,6 +34,10 @@ struct CommandLine {
     // Window size in screen points; 0 keeps the portrait default.
     int windowWidth = 0;
     int windowHeight = 0;
+    // The language of the texts ("en", "zh_CN"); empty: from the locale.
+    std::string language;
+    // Offer the tester's debug panel in a level.
+    bool debug = false;
 
     // Fills `out` from argv; on a bad option returns false and sets `error` to a message for the user.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/i18n/I18n.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
 #include "engine/platform/SdlBackend.h"
@@ -34,6 +35,7 @@
 #include "game/demo/DemoBoard.h"
 #include "game/demo/UiDemo.h"
 #include "game/startup/Startup.h"
+#include "game/startup/StartupSettings.h"
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIViewIDConstants.h"
 
@@ -238,7 +240,10 @@ int GameApp::RunToHall(engine::Engine& engine) {
 int GameApp::Run() {
     if (!PrepareDataDir()) return 1;
     engine::Log::Info(engine::Log::Green("Cube Pairs " CUBEPAIRS_VERSION " starting; data in " + engine::Paths::DataDir()));
+    // Before any screen is built: templates take their texts in the chosen language as they load.
+    engine::I18n::Setup(m_options.language);
 
+    StartupSettings::SetDebugFromCommandLine(m_options.debug);
     engine::RegisterEngineComponents();
     engine::RegisterUiComponents();
     Vudura::RegisterFrameworkComponents();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -54,6 +55,9 @@ engine::WaitUntil Within(float seconds, std::function<bool()> condition) {
         return condition() || engine::Time::unscaledTime() > deadline;
     }};
 }
+
+// Longest wait for the level list to come to rest (a scroll runs well under a second).
+constexpr int SETTLE_FRAMES = 240;
 
 // Screen points scale with the window: the drags below were tuned on a 540-pixel-wide one.
 float PixelScale() { return engine::Screen::width() > 0 ? float(engine::Screen::width()) / 540.0f : 1.0f; }
@@ -297,6 +301,22 @@ engine::Routine GameAutoPlayer::OpenLevelFromHall(int level) {
         co_await sub;
     }
 
+    // The list scrolls on its own as it opens (to bring the frontier's line up): an item seen
+    // before it stops may be scrolled away, its cell handed to another level, by the time of the
+    // tap. So look only at a list that has come to rest.
+    auto settle = [list]() -> engine::Routine {
+        float last = std::numeric_limits<float>::quiet_NaN();
+        for (int still = 0, frames = 0; still < TapWatch::STILL_FRAMES && frames < SETTLE_FRAMES; ++frames) {
+            engine::LoopScrollList* scroller = list();
+            const float offset = scroller ? scroller->scrollOffset() : last;
+            still = offset == last && scroller && !scroller->isDragging() ? still + 1 : 0;
+            last = offset;
+            co_await engine::NextFrame{};
+        }
+    };
+    sub = StartRoutine(settle());
+    co_await sub;
+
     // Scroll the list as a finger would until the level's item is in view.
     for (int drags = 0; drags < 60 && !itemFor(); ++drags) {
         const std::vector<BarrierOptionItemView*> shown = items();
@@ -319,7 +339,8 @@ engine::Routine GameAutoPlayer::OpenLevelFromHall(int level) {
             co_await engine::NextFrame{};
         }
         engine::InputInjector::PointerUp(centre + glm::vec2(0.0f, reach * direction));
-        for (int i = 0; i < 45; ++i) co_await engine::NextFrame{};
+        sub = StartRoutine(settle());
+        co_await sub;
     }
     BarrierOptionItemView* item = itemFor();
     if (!item) {
@@ -330,8 +351,11 @@ engine::Routine GameAutoPlayer::OpenLevelFromHall(int level) {
         Fail("level " + std::to_string(level) + " is locked: win the levels before it first");
         co_return;
     }
-    engine::Ref<BarrierOptionItemView> chosen(item);
-    sub = StartRoutine(Tap([chosen] { return chosen.Get() ? chosen.Get()->eventImg : nullptr; },
+    // Found again every frame: a cell shows whichever level the list hands it.
+    sub = StartRoutine(Tap([itemFor] {
+                           BarrierOptionItemView* shown = itemFor();
+                           return shown ? shown->eventImg : nullptr;
+                       },
                            [this] { return !Shown(Ids::GAME_CHAPTER_OPTION); },
                            "level " + std::to_string(level) + " in the level list"));
     co_await sub;
@@ -369,6 +393,9 @@ engine::Routine GameAutoPlayer::TourPanels() {
                            [this] { return !Shown(Ids::SETTING_VIEW); }, "the settings' resume button"));
     co_await sub;
     if (Failed()) co_return;
+    // The debug panel is there only in a run started with --debug (or the "debug" setting).
+    engine::GameObject* gm = ViewControl(Ids::TEST_GAME_MAIN_VIEW, "GMBtn");
+    if (!gm || !gm->activeInHierarchy()) co_return;
     sub = StartRoutine(Tap([this] { return ViewControl(Ids::TEST_GAME_MAIN_VIEW, "GMBtn"); },
                            [this] { return Shown(Ids::GM_VIEW); }, "the debug panel button"));
     co_await sub;

@@ -122,6 +122,9 @@ void Card3DGuide::SetForGuide(const Vudura::ObjectArray&) {
                                [self] {
                                    if (self) self->PairStep();
                                });
+        control->SetGuideIgnoredTapHook([self] {
+            if (GuiderController* guider = self ? self->Guider() : nullptr) guider->PulseHint();
+        });
     }
     if (GuiderController* guider = m_guider.Get()) {
         guider->gameObject()->SetActive(true);

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "engine/i18n/Tr.h"
+
 namespace game {
 
 // The guided first level: a fixed board of eight blocks and the three pairs it asks for, one
@@ -24,9 +26,9 @@ struct GuiderConstants {
     static constexpr Cell lockBlockPos5{6, 7, 0};
     static constexpr Cell lockBlockPos6{8, 7, 2};
 
-    static constexpr const char* GuideText1 = "Click on two identical items to eliminate them!";
-    static constexpr const char* GuideText2 = "Good job! Rotate to find other pairs.";
-    static constexpr const char* GuideText3 = "Perfect! Try to eliminate all items before time's up!";
+    static constexpr const char* GuideText1 = engine::TrId("Click on two identical items to eliminate them!");
+    static constexpr const char* GuideText2 = engine::TrId("Good job! Rotate to find other pairs.");
+    static constexpr const char* GuideText3 = engine::TrId("Perfect! Try to eliminate all items before time's up!");
 
     static constexpr int FIRST_STEP = 1;
     static constexpr int SIDEWAYS_STEP = 2;

@@ -1,6 +1,7 @@
 #include "game/core/GuiderController.h"
 
 #include "engine/core/Log.h"
+#include "engine/i18n/Tr.h"
 #include "engine/res/PropertyReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -23,6 +24,7 @@ namespace game {
 namespace {
 
 constexpr glm::vec3 PULSE{0.5f, 0.5f, 0.0f};
+constexpr glm::vec3 HINT_PULSE{0.35f, 0.35f, 0.0f};
 constexpr glm::vec3 ARROW_BOUNCE{0.0f, 20.0f, 0.0f};
 constexpr int PULSE_VIBRATO = 3;
 constexpr float PULSE_ELASTICITY = 1.0f;
@@ -137,7 +139,7 @@ void GuiderController::RefreshGuiderText(int step) {
                                .SetLoops(-1);
         text = GuiderConstants::GuideText3;
     }
-    if (engine::Text* label = m_guideText.Get()) label->SetText(text);
+    if (engine::Text* label = m_guideText.Get()) label->SetText(engine::Tr(text));
 }
 
 void GuiderController::SetLongArrow(int step) {
@@ -186,6 +188,22 @@ void GuiderController::MoveHandClickAnimation(glm::vec2 p1, glm::vec2 p2) {
         .Append(MoveAnchored(hand, p1, HAND_CLICK_MOVE_SECONDS));
     sequence.SetLoops(-1);
     m_handTween = sequence;
+}
+
+void GuiderController::PulseHint() {
+    // A second tap restarts the swell from the resting size rather than stacking on the first.
+    if (m_pulseTween.IsActive()) m_pulseTween.Kill(true);
+    engine::Sequence pulse = engine::Tweens::NewSequence();
+    bool any = false;
+    for (engine::RectTransform* rect : {m_handRect.Get(), m_longArrowRect.Get()}) {
+        if (!rect || !rect->gameObject()->activeSelf()) continue;
+        rect->transform()->SetLocalScale(glm::vec3(1.0f));
+        pulse.Insert(0.0f, engine::Tweens::PunchScale(rect->transform(), HINT_PULSE, HINT_PULSE_SECONDS, PULSE_VIBRATO,
+                                                     PULSE_ELASTICITY));
+        any = true;
+    }
+    if (any) m_pulseTween = pulse;
+    else pulse.Kill();
 }
 
 void GuiderController::OnClickFinishGuide() {

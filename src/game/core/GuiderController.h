@@ -29,12 +29,17 @@ public:
     static constexpr float HAND_SWIPE_SECONDS = 1.5f;
     static constexpr float HAND_RETURN_SECONDS = 0.35f;
     static constexpr float HAND_CLICK_MOVE_SECONDS = 0.75f;
+    static constexpr float HINT_PULSE_SECONDS = 0.5f;
 
     void RefreshGuiderText(int step);
     void SetLongArrow(int step);
     void MoveHandAnimation(int step);
     void MoveHandClickAnimation(glm::vec2 p1, glm::vec2 p2);
     void OnClickFinishGuide();
+    // One short swell of the hand and the long arrow, when the player did something the step
+    // does not ask for (a tap while it asks for a turn).
+    void PulseHint();
+    bool HintPulsing() const { return m_pulseTween.IsActive(); }
     // Back to the first step's look (a replay shows the overlay again after a finish).
     void ResetForStart();
 
@@ -68,6 +73,7 @@ private:
     engine::Tween m_handTween;
     engine::Tween m_fingerTween;
     engine::Tween m_arrowTween;
+    engine::Tween m_pulseTween;
     bool m_listening = false;
 };
 

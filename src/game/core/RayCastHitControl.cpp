@@ -150,6 +150,10 @@ void RayCastHitControl::TapStep() {
         m_iTimeer = 0;
         return;
     }
+    if (m_iTimeer < LONG_PRESS_FRAMES && InGuide() && m_guideIgnoredTap) {
+        const int step = DynamicData::Ins().GuideStepIndex;
+        if (step == GUIDE_SIDEWAYS_STEP || step == GUIDE_UPRIGHT_STEP) m_guideIgnoredTap();
+    }
     if (m_iTimeer < LONG_PRESS_FRAMES) {
         engine::Camera* camera = engine::Camera::main();
         engine::RaycastHit hit;

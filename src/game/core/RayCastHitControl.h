@@ -91,6 +91,11 @@ public:
     // matched pair. Without a guide the board plays as outside the tutorial.
     void SetGuideHooks(std::function<bool()> inGuide, std::function<bool()> rotationStep,
                        std::function<void()> pairStep);
+    // Told of a tap while the tutorial asks for a turn, which the tap cannot do: the guide
+    // shows again what it asks.
+    // The tutorial runs on this board (its props are off meanwhile).
+    bool InGuide() const;
+    void SetGuideIgnoredTapHook(std::function<void()> ignoredTap) { m_guideIgnoredTap = std::move(ignoredTap); }
     void SetRandomSeed(std::uint32_t seed) { m_random.seed(seed); }
     // Told when a pick uses an armed gold finger, with whether a pair went (the prop is spent
     // only then). The finger is disarmed already.
@@ -109,7 +114,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool InGuide() const;
     bool PointerOverUi() const;
     void TurnStep();
     void TapStep();
@@ -143,6 +147,7 @@ private:
     std::function<void()> m_guidePairStep;
     std::function<void(bool)> m_goldFingerActed;
     std::optional<glm::vec3> m_eliminatingCentre;
+    std::function<void()> m_guideIgnoredTap;
     std::mt19937 m_random{std::random_device{}()};
     bool m_registered = false;
 };

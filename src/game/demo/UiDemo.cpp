@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/i18n/Tr.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -79,7 +80,7 @@ void UiDemoView::OnControlInit() {
     if (auto* list = ViewControl<engine::LoopScrollList>(refs, "List")) {
         list->SetRenderItem([](int index, engine::GameObject* item) {
             if (auto* label = item->GetComponentInChildren<engine::Text>(true))
-                label->SetText("Level " + std::to_string(index + 1) + (index % 6 == 5 ? "  <color=#E0792A>★ box</color>" : ""));
+                label->SetText(engine::TrFormat(index % 6 == 5 ? "Level {0}  <color=#E0792A>★ box</color>" : "Level {0}", {std::to_string(index + 1)}));
         });
         list->SetItemCount(UiDemo::LIST_ITEMS);
     }
@@ -89,17 +90,17 @@ void UiDemoView::OnRegControlEvent() {
     const auto* refs = ViewReferences(*this);
     if (auto* slider = ViewControl<engine::Slider>(refs, "Slider")) {
         slider->onValueChanged().AddListener([this](float value) {
-            if (m_sliderValue) m_sliderValue->SetText("Music volume " + std::to_string(int(std::lround(value * 100))) + "%");
+            if (m_sliderValue) m_sliderValue->SetText(engine::TrFormat("Music volume {0}%", {std::to_string(int(std::lround(value * 100)))}));
         });
     }
     if (auto* input = ViewControl<engine::InputField>(refs, "Input"))
-        input->onEndEdit().AddListener([this](const std::string& name) { SetStatus("Hello, " + name + "!"); });
+        input->onEndEdit().AddListener([this](const std::string& name) { SetStatus(engine::TrFormat("Hello, {0}!", {name})); });
     if (auto* dropdown = ViewControl<engine::Dropdown>(refs, "Dropdown"))
         dropdown->onValueChanged().AddListener([this, dropdown](int value) {
-            SetStatus("Difficulty: " + dropdown->options()[size_t(value)].text);
+            SetStatus(engine::TrFormat("Difficulty: {0}", {dropdown->options()[size_t(value)].text}));
         });
     if (auto* open = ViewControl<engine::Button>(refs, "OpenPopup")) {
-        if (auto* label = open->gameObject()->GetComponentInChildren<engine::Text>(true)) label->SetText("Open popup");
+        if (auto* label = open->gameObject()->GetComponentInChildren<engine::Text>(true)) label->SetText(engine::Tr("Open popup"));
         open->onClick().AddListener([] { Vudura::VelmarFacade::Ins().SendNotification(UiDemo::SHOW_POPUP); });
     }
 }
@@ -112,7 +113,7 @@ void UiDemoView::SetStatus(const std::string& text) {
 
 void UiDemoPopupView::OnRegControlEvent() {
     if (auto* close = ViewControl<engine::Button>(ViewReferences(*this), "Close")) {
-        if (auto* label = close->gameObject()->GetComponentInChildren<engine::Text>(true)) label->SetText("Close");
+        if (auto* label = close->gameObject()->GetComponentInChildren<engine::Text>(true)) label->SetText(engine::Tr("Close"));
         close->onClick().AddListener([] { Vudura::VelmarFacade::Ins().SendNotification(UiDemo::HIDE_POPUP); });
     }
 }

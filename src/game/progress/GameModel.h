@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/i18n/Tr.h"
 #include "framework/messaging/Singleton.h"
 #include "game/progress/ChapterRecordItem.h"
 #include "game/progress/ChapterRecordStruct.h"
@@ -33,9 +34,12 @@ public:
     static constexpr int DEFAULT_BACK_OUT_COUNT = 10;
 
     static constexpr std::array<const char*, 23> mChapterName = {
-        "康乃馨", "红蔷薇", "月季花", "矢车菊", "红蔷薇", "白蜡花", "三色堇", "铃兰花",
-        "海棠花", "牡丹花", "百合花", "郁金香", "木兰花", "迎春花", "君子兰", "彼岸花",
-        "天兰葵", "天兰葵", "风信子", "桔梗",   "金铃花", "海棠花", "海芋花"};
+        engine::TrId("康乃馨"), engine::TrId("红蔷薇"), engine::TrId("月季花"), engine::TrId("矢车菊"),
+        engine::TrId("红蔷薇"), engine::TrId("白蜡花"), engine::TrId("三色堇"), engine::TrId("铃兰花"),
+        engine::TrId("海棠花"), engine::TrId("牡丹花"), engine::TrId("百合花"), engine::TrId("郁金香"),
+        engine::TrId("木兰花"), engine::TrId("迎春花"), engine::TrId("君子兰"), engine::TrId("彼岸花"),
+        engine::TrId("天兰葵"), engine::TrId("天兰葵"), engine::TrId("风信子"), engine::TrId("桔梗"),
+        engine::TrId("金铃花"), engine::TrId("海棠花"), engine::TrId("海芋花")};
 
     // Chapter number -> its rows of the chapter table, filled by whoever groups the table into
     // chapters; empty until then, which loading copes with.

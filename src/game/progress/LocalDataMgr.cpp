@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/progress/PrefsHelper.h"
 
 namespace game {
@@ -43,6 +44,7 @@ void LocalDataMgr::SetIsInGuider(bool value) {
 }
 
 void LocalDataMgr::RefreshDictRecordItem() {
+    if (m_dictRevision != 0 && m_dictRevision == engine::PlayerPrefs::Revision(LEVEL_PASS_RECORD_KEY)) return;
     if (!PrefsHelper::HasKey(LEVEL_PASS_RECORD_KEY)) PrefsHelper::SaveObj(LEVEL_PASS_RECORD_KEY, FirstRunRecords());
     auto loaded = PrefsHelper::GetObj<OrderedIntMap<RecordItem>>(LEVEL_PASS_RECORD_KEY);
     if (!loaded) {
@@ -51,6 +53,7 @@ void LocalDataMgr::RefreshDictRecordItem() {
         PrefsHelper::SaveObj(LEVEL_PASS_RECORD_KEY, *loaded);
     }
     dictRecordItem = std::move(*loaded);
+    m_dictRevision = engine::PlayerPrefs::Revision(LEVEL_PASS_RECORD_KEY);
 }
 
 void LocalDataMgr::RefreshPropNumRecordItem() {
@@ -63,7 +66,14 @@ void LocalDataMgr::RefreshPropNumRecordItem() {
     propNumRecordItem = *loaded;
 }
 
-void LocalDataMgr::StoreDictRecordItem() const { PrefsHelper::SaveObj(LEVEL_PASS_RECORD_KEY, dictRecordItem); }
+void LocalDataMgr::StoreDictRecordItem() {
+    const uint64_t before = engine::PlayerPrefs::Revision(LEVEL_PASS_RECORD_KEY);
+    PrefsHelper::SaveObj(LEVEL_PASS_RECORD_KEY, dictRecordItem);
+    const uint64_t after = engine::PlayerPrefs::Revision(LEVEL_PASS_RECORD_KEY);
+    // What was just written is what is held. A write that failed left the store's old text and
+    // the revision where it was: the next operation reads the old text back, as the store has it.
+    m_dictRevision = after != before ? after : 0;
+}
 void LocalDataMgr::StorePropNumRecordItem() const { PrefsHelper::SaveObj(PROP_NUM_RECORD_KEY, propNumRecordItem); }
 
 PropNumRecordItem LocalDataMgr::GetPropNumRecordItem() {

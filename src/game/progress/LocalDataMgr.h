@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,10 +15,12 @@ namespace game {
 // The player's progress through the levels, the treasure boxes, the prop stock and the tutorial
 // flag, all kept in the preferences store.
 //
-// The store is the source of truth: every operation that touches a record loads it afresh and
-// every change writes the whole record back before returning, so nothing is lost to a crash and
-// the cached fields below only mirror the last load. A stored record that cannot be read is set
-// aside (see PrefsHelper) and play goes on from the first-run record, which is stored at once.
+// The store is the source of truth: every change writes the whole record back before returning,
+// so nothing is lost to a crash. The level record is parsed once and then kept: an operation
+// reads it again only when the stored text changed behind it (the store's revision of the key
+// moved), so a level list showing many items over a long record parses nothing. The prop record
+// is small and read afresh. A stored record that cannot be read is set aside (see PrefsHelper)
+// and play goes on from the first-run record, which is stored at once.
 class LocalDataMgr : public Vudura::Singleton<LocalDataMgr> {
 public:
     static constexpr const char* IS_IN_GUIDER_KEY = "IsInGuider";
@@ -74,8 +77,11 @@ private:
     LocalDataMgr();
     ~LocalDataMgr() = default;
 
-    void StoreDictRecordItem() const;
+    void StoreDictRecordItem();
     void StorePropNumRecordItem() const;
+
+    // The store's revision of the level record that dictRecordItem holds; 0: not loaded.
+    uint64_t m_dictRevision = 0;
 };
 
 }  // namespace game

@@ -36,7 +36,11 @@ public:
     static void SaveObj(const std::string& key, const T& obj) {
         std::string text;
         try {
-            text = nlohmann::ordered_json(obj).dump();
+            // A type that writes its own text (a large record) gives the same bytes faster.
+            if constexpr (requires { obj.ToJsonText(); })
+                text = obj.ToJsonText();
+            else
+                text = nlohmann::ordered_json(obj).dump();
         } catch (const std::exception& e) {
             ReportUnwritable(key, e.what());
             return;
@@ -50,15 +54,23 @@ public:
     static std::optional<T> GetObj(const std::string& key, std::optional<T> defultObj = std::nullopt) {
         if (!HasKey(key)) return defultObj;
         const std::string text = GetString(key, "");
+        ++s_objectParses;
         try {
-            return nlohmann::ordered_json::parse(text).template get<T>();
+            if constexpr (requires { T::FromJsonText(text); })
+                return T::FromJsonText(text);
+            else
+                return nlohmann::ordered_json::parse(text).template get<T>();
         } catch (const std::exception& e) {
             SetAsideUnreadable(key, text, e.what());
             return defultObj;
         }
     }
 
+    // Stored texts GetObj has parsed in this run: what keeping a parsed copy saves is counted here.
+    static long ObjectParses() { return s_objectParses; }
+
 private:
+    static inline long s_objectParses = 0;
     static void SetAsideUnreadable(const std::string& key, const std::string& text, std::string_view reason);
     static void ReportUnwritable(const std::string& key, std::string_view reason);
 };

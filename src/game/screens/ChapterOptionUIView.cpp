@@ -1,6 +1,7 @@
 #include "game/screens/ChapterOptionUIView.h"
 
 #include "engine/core/Log.h"
+#include "engine/i18n/Tr.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoopScrollList.h"
@@ -45,12 +46,12 @@ void ChapterOptionUIView::OnControlInit() {
     m_CurLevelText = Referenced<engine::Text>(refs, "CurLevelText");
     m_AllLevelText = Referenced<engine::Text>(refs, "AllLevelText");
     m_TestGuideButton = Referenced<engine::Button>(refs, "TestGuideButton");
-    auto caption = [](engine::Button* button, const char* text) {
+    auto caption = [](engine::Button* button, const std::string& text) {
         if (!button) return;
         if (auto* label = button->gameObject()->GetComponentInChildren<engine::Text>(true)) label->SetText(text);
     };
-    caption(m_BackBtn.Get(), "Back");
-    caption(m_TestGuideButton.Get(), "Tutorial");
+    caption(m_BackBtn.Get(), engine::Tr("Back"));
+    caption(m_TestGuideButton.Get(), engine::Tr("Tutorial"));
     if (!m_BackBtn.Get() || !m_BarrierContent.Get())
         engine::Log::Error("ChapterOptionUIView: the template lacks \"BackBtn\" or \"BarrierContent\"");
 }

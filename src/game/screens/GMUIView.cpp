@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/i18n/Tr.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "framework/messaging/EventMsgMgr.h"
@@ -76,7 +77,7 @@ void GMUIView::OnRegControlEvent() {
     }
     for (int anim = 1; anim <= 4; ++anim) {
         if (auto* button = ViewControl<engine::Button>(refs, "AnimBtn_" + std::to_string(anim))) {
-            SetCaption(button->gameObject(), "Anim " + std::to_string(anim));
+            SetCaption(button->gameObject(), engine::TrFormat("Anim {0}", {std::to_string(anim)}));
             button->onClick().AddListener([anim] { DynamicData::Ins().iAnimID = anim; });
         }
     }

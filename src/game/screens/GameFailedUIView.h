@@ -21,6 +21,11 @@ public:
     void OnRegControlEvent() override;
     void OnShow(const Vudura::Body* body) override;
     void OnHide(const Vudura::Body* body) override;
+    // Esc leaves the lost level for the hall, as the back button does.
+    bool OnBackKey() override {
+        OnBack();
+        return true;
+    }
 
 private:
     void OnReGame();

@@ -1,6 +1,7 @@
 #include "game/screens/GameHallUIView.h"
 
 #include "engine/core/Log.h"
+#include "engine/i18n/Tr.h"
 #include "engine/res/TextAsset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -42,7 +43,7 @@ void GameHallUIView::OnControlInit() {
     if (engine::GameObject* start = ReferencedObject(refs, "startGameBtn")) {
         m_startGameBtn = start->GetComponent<engine::Button>();
         m_startGameBtnObj = engine::RectTransform::Of(start);
-        if (auto* label = start->GetComponentInChildren<engine::Text>(true)) label->SetText("Start");
+        if (auto* label = start->GetComponentInChildren<engine::Text>(true)) label->SetText(engine::Tr("Start"));
     }
     if (engine::GameObject* title = ReferencedObject(refs, "FreedomImage"))
         m_freedomImageObj = engine::RectTransform::Of(title);
@@ -72,6 +73,7 @@ void GameHallUIView::LoadShapes() {
 
 void GameHallUIView::OnShow(const Vudura::Body* body) {
     UIView::OnShow(body);
+    m_leaving = false;
     ResetPositions();
     Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::BACKGROUND_IMAGE_CHANGE, {Vudura::Object(0)});
 }
@@ -109,6 +111,7 @@ void GameHallUIView::ResetPositions() {
 }
 
 void GameHallUIView::OnAnimHide(const Vudura::ObjectArray&) {
+    m_leaving = true;
     auto slide = [](engine::RectTransform* rect, glm::vec2 to) {
         if (!rect) return;
         engine::Ref<engine::RectTransform> target(rect);

@@ -37,6 +37,8 @@ public:
     void OnHide(const Vudura::Body* body) override;
     void OnStart() override;
     void OnRemove() override;
+    // While the hall slides away into a level, the back key is the level's, not a quit.
+    bool OnBackKey() override { return m_leaving; }
 
     const std::vector<LevelDataModel>& modelShapes() const { return m_modelShapes; }
     glm::vec2 startGameBtnObjPos() const { return m_startGameBtnObjPos; }
@@ -52,6 +54,7 @@ private:
     engine::Ref<engine::RectTransform> m_startGameBtnObj;
     engine::Ref<engine::RectTransform> m_freedomImageObj;
     glm::vec2 m_startGameBtnObjPos{0.0f};
+    bool m_leaving = false;
     glm::vec2 m_freedomImageObjPos{0.0f};
     std::vector<LevelDataModel> m_modelShapes;
     bool m_registered = false;

@@ -1,6 +1,11 @@
 #include "game/screens/GameVictoryUIView.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "engine/core/Log.h"
+#include "engine/i18n/Tr.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -17,8 +22,11 @@
 #include "game/core/AduioPathConstant.h"
 #include "game/core/DynamicData.h"
 #include "game/progress/ExcelDataMgr.h"
+#include "game/progress/LevelBestTimeRecord.h"
 #include "game/progress/LocalDataMgr.h"
 #include "game/screens/HallLevelStarter.h"
+#include "game/screens/LevelStopwatch.h"
+#include "game/screens/ScreenTexts.h"
 #include "game/screens/TreasureBox.h"
 #include "game/screens/ViewControls.h"
 
@@ -41,7 +49,27 @@ void SetAlpha(engine::Image* image, float alpha) {
     if (image) image->SetAlpha(alpha);
 }
 
+void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (engine::Text* target = text.Get()) target->SetText(value);
+}
+
+// The share of the level's time that must be left for each star count.
+constexpr float STAR_RATIOS[4] = {0.0f, 0.25f, 0.5f, 0.75f};
+
 }  // namespace
+
+// Built with the screens at start-up, so the stopwatch has seen the clock of every attempt.
+GameVictoryUIView::GameVictoryUIView(int viewId, engine::GameObject* viewRoot, Vudura::UIMgrBehaviour* behaviour)
+    : PopUIView(viewId, viewRoot, behaviour), m_stopwatch(std::make_unique<LevelStopwatch>()) {}
+
+GameVictoryUIView::~GameVictoryUIView() = default;
+
+int GameVictoryUIView::StarThresholdSeconds(int stars, int allTime) {
+    if (stars < 1 || stars > 3) return 0;
+    // The time left counts down from allTime in tenths; a star is earned from the first whole
+    // second at or above its share.
+    return int(std::ceil(STAR_RATIOS[stars] * float(allTime) - 1e-4f));
+}
 
 int GameVictoryUIView::CalculationStarNum(float fRatio) {
     if (fRatio >= 0.75f) return 3;
@@ -68,16 +96,20 @@ void GameVictoryUIView::OnControlInit() {
     m_NowNumRearrange = ViewControl<engine::Text>(refs, "NowNumRearrange");
     m_GoldFingerFlyImage = ViewControl<engine::Image>(refs, "GoldFingerFlyImage");
     m_RearrangeFlyImage = ViewControl<engine::Image>(refs, "RearrangeFlyImage");
+    m_TimeLeftText = ViewControl<engine::Text>(refs, "TimeLeftText");
+    m_StarRuleText = ViewControl<engine::Text>(refs, "StarRuleText");
+    m_PlayTimeText = ViewControl<engine::Text>(refs, "PlayTimeText");
+    m_BestTimeText = ViewControl<engine::Text>(refs, "BestTimeText");
     ResetBeforeLeaving();
 }
 
 void GameVictoryUIView::OnRegControlEvent() {
     if (auto* menu = m_MenuBtn.Get()) {
-        SetCaption(menu->gameObject(), "Menu");
+        SetCaption(menu->gameObject(), engine::Tr("Menu"));
         menu->onClick().AddListener([this] { OnMenuBtn(); });
     }
     if (auto* next = m_NextLevellBtn.Get()) {
-        SetCaption(next->gameObject(), "Next level");
+        SetCaption(next->gameObject(), engine::Tr("Next level"));
         next->onClick().AddListener([this] { OnNextLevellBtn(); });
     }
     Vudura::EventMsgMgr::Ins().RegisterEvent(
@@ -89,6 +121,7 @@ void GameVictoryUIView::OnRemove() {
     Vudura::EventMsgMgr::Ins().RemoveEvent(Vudura::MessageDef::FLY_PROP,
                                            Vudura::EventFunc(this, "OnFlyProp", [](const Vudura::ObjectArray&) {}));
     KillAnimations();
+    m_stopwatch.reset();
     PopUIView::OnRemove();
 }
 
@@ -107,6 +140,35 @@ void GameVictoryUIView::OnShow(const Vudura::Body* body) {
     iStarNum = CalculationStarNum(data.fRatio);
     PlayStarAnimation(iStarNum);
     RecordResult(levelId, state, record ? record->iStarNum : 0);
+    ShowTimes(levelId, state);
+}
+
+void GameVictoryUIView::ShowTimes(int levelId, const std::string& state) {
+    const DynamicData& data = DynamicData::Ins();
+    const int allTime = data.allTime();
+    // Whole seconds, rounded down as the stars are: a time shown at a threshold has earned it.
+    const int secondsLeft = std::max(0, int(std::floor(data.fRatio * float(allTime) + 1e-4f)));
+    SetText(m_TimeLeftText, ScreenTexts::Fill(engine::Tr("Time left: {seconds} s"), "seconds", secondsLeft));
+    std::string rule = engine::Tr("3 stars from {three} s left, 2 from {two} s, 1 from {one} s");
+    rule = ScreenTexts::Fill(std::move(rule), "three", StarThresholdSeconds(3, allTime));
+    rule = ScreenTexts::Fill(std::move(rule), "two", StarThresholdSeconds(2, allTime));
+    SetText(m_StarRuleText, ScreenTexts::Fill(std::move(rule), "one", StarThresholdSeconds(1, allTime)));
+
+    playMilliseconds = m_stopwatch ? int(std::lround(m_stopwatch->ElapsedSeconds() * 1000.0f)) : 0;
+    const std::optional<int> earlier = LevelBestTimeRecord::GetBestMilliseconds(levelId);
+    // Only a win that is recorded counts, as with the stars.
+    const bool recorded = state == LocalDataMgr::STATE_PASSED || state == LocalDataMgr::STATE_PASSING;
+    const bool stored = recorded && LevelBestTimeRecord::OfferWin(levelId, playMilliseconds);
+    isNewBest = stored && earlier.has_value();
+    SetText(m_PlayTimeText, ScreenTexts::Fill(engine::Tr("Your time: {time}"), "time",
+                                              ScreenTexts::PlayTime(playMilliseconds)));
+    const std::optional<int> best = LevelBestTimeRecord::GetBestMilliseconds(levelId);
+    std::string bestLine;
+    if (isNewBest)
+        bestLine = ScreenTexts::Fill(engine::Tr("New best! (was {time})"), "time", ScreenTexts::PlayTime(*earlier));
+    else if (best)
+        bestLine = ScreenTexts::Fill(engine::Tr("Best time: {time}"), "time", ScreenTexts::PlayTime(*best));
+    SetText(m_BestTimeText, bestLine);
 }
 
 void GameVictoryUIView::RefreshProgress(int levelId, const std::string& state) {

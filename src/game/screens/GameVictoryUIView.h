@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,14 @@ class Text;
 
 namespace game {
 
+class LevelStopwatch;
 class TreasureBox;
 
 // The popup over the board once it is cleared: stars by the time left, the win recorded, the
 // experience bar over the level's group of six, a due treasure box opened and its props flown
-// to the counters; then back to the hall or on to the next level.
+// to the counters; then back to the hall or on to the next level. It also says why the stars
+// are what they are (the time left and the time each star needs) and how long the win took
+// against the level's best, which a faster win replaces.
 class GameVictoryUIView final : public Vudura::PopUIView {
 public:
     static constexpr int VIEW_ID = 1062;
@@ -38,16 +42,24 @@ public:
     static constexpr float FLY_FADE_OUT = 0.25f;
     static constexpr float BACK_OVERSHOOT = 1.70158f;
 
-    using PopUIView::PopUIView;
-
     // 3 from three quarters of the time left, 2 from a half, 1 from a quarter, else 0.
     static int CalculationStarNum(float fRatio);
+    // The fewest whole seconds left that earn `stars` (1..3) on a level of `allTime` seconds.
+    static int StarThresholdSeconds(int stars, int allTime);
+
+    GameVictoryUIView(int viewId, engine::GameObject* viewRoot, Vudura::UIMgrBehaviour* behaviour);
+    ~GameVictoryUIView() override;
 
     void OnControlInit() override;
     void OnRegControlEvent() override;
     void OnShow(const Vudura::Body* body) override;
     void OnHide(const Vudura::Body* body) override;
     void OnRemove() override;
+    // Esc goes back to the hall, as the menu button does.
+    bool OnBackKey() override {
+        OnMenuBtn();
+        return true;
+    }
 
     int iStarNum = 0;
     int openBoxIndex = -1;
@@ -55,11 +67,15 @@ public:
     glm::vec2 rightPropEndPos{120.0f, 175.0f};
     // "Box_0" and "Box_1", in that order.
     std::vector<engine::Ref<TreasureBox>> listBoxIns;
+    // The latest showing's play time, and whether it beat an earlier best of the level.
+    int playMilliseconds = 0;
+    bool isNewBest = false;
 
 private:
     void RefreshProgress(int levelId, const std::string& state);
     void PlayStarAnimation(int starNum);
     void RecordResult(int levelId, const std::string& state, int storedStars);
+    void ShowTimes(int levelId, const std::string& state);
     void OnFlyProp(const Vudura::ObjectArray& args);
     void ShowPropCounts();
     void ResetBeforeLeaving();
@@ -79,7 +95,12 @@ private:
     engine::Ref<engine::Text> m_NowNumRearrange;
     engine::Ref<engine::Image> m_GoldFingerFlyImage;
     engine::Ref<engine::Image> m_RearrangeFlyImage;
+    engine::Ref<engine::Text> m_TimeLeftText;
+    engine::Ref<engine::Text> m_StarRuleText;
+    engine::Ref<engine::Text> m_PlayTimeText;
+    engine::Ref<engine::Text> m_BestTimeText;
     engine::Sequence m_starSequence;
+    std::unique_ptr<LevelStopwatch> m_stopwatch;
 };
 
 }  // namespace game

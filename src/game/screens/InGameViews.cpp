@@ -3,6 +3,7 @@
 #include "framework/ui/UIMgrBehaviour.h"
 #include "framework/ui/UIViewIDConstants.h"
 #include "game/screens/GameFailedMediator.h"
+#include "game/screens/HelpMediator.h"
 #include "game/screens/SettingMediator.h"
 #include "game/screens/TestGameMainMediator.h"
 
@@ -30,6 +31,10 @@ void RegisterSettingViews(Vudura::UIMgrBehaviour& manager, engine::GameObject* p
 void RegisterGameFailedViews(Vudura::UIMgrBehaviour& manager, engine::GameObject* parent) {
     Register<GameFailedUIView, GameFailedMediator>(manager, Vudura::UIViewIDConstants::GAME_FAILED_VIEW,
                                                    GameFailedUIView::TEMPLATE, parent);
+}
+
+void RegisterHelpViews(Vudura::UIMgrBehaviour& manager, engine::GameObject* parent) {
+    Register<HelpUIView, HelpMediator>(manager, Vudura::UIViewIDConstants::HELP_VIEW, HelpUIView::TEMPLATE, parent);
 }
 
 }  // namespace game

@@ -16,5 +16,7 @@ namespace game {
 void RegisterTestGameMainViews(Vudura::UIMgrBehaviour& manager, engine::GameObject* parent = nullptr);
 void RegisterSettingViews(Vudura::UIMgrBehaviour& manager, engine::GameObject* parent = nullptr);
 void RegisterGameFailedViews(Vudura::UIMgrBehaviour& manager, engine::GameObject* parent = nullptr);
+// The controls help (1065), a popup over any screen.
+void RegisterHelpViews(Vudura::UIMgrBehaviour& manager, engine::GameObject* parent = nullptr);
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #include "game/screens/SettingUIView.h"
 
 #include "engine/ui/Button.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Slider.h"
+#include "framework/audio/AudioSourceMgrBehaviour.h"
 #include "framework/audio/MusicMgr.h"
 #include "framework/messaging/EventMsgMgr.h"
 #include "framework/messaging/LocalMsgIdConstants.h"
@@ -32,6 +34,16 @@ void SettingUIView::OnRegControlEvent() {
     if (auto* exit = screens::Control<engine::Button>(*this, "ExitBtn")) exit->onClick().AddListener([this] { OnExit(); });
     if (auto* slider = screens::Control<engine::Slider>(*this, "AudioSlider"))
         slider->onValueChanged().AddListener([this](float value) { OnVolume(value); });
+}
+
+void SettingUIView::OnShow(const Vudura::Body* body) {
+    PopUIView::OnShow(body);
+    // One slider drives both volumes and stores the same value under both keys; the music key
+    // is the one read back. Set without notifying: showing the popup changes no volume.
+    using Audio = Vudura::AudioSourceMgrBehaviour;
+    if (!engine::PlayerPrefs::HasKey(Audio::BGM_KEY)) return;
+    if (auto* slider = screens::Control<engine::Slider>(*this, "AudioSlider"))
+        slider->SetValueWithoutNotify(engine::PlayerPrefs::GetFloat(Audio::BGM_KEY, slider->value()));
 }
 
 void SettingUIView::OnMenu() {

@@ -24,6 +24,7 @@
 #include "framework/messaging/EventMsgMgr.h"
 #include "framework/messaging/MessageDef.h"
 #include "framework/mvc/VelmarFacade.h"
+#include "framework/net/AppBaseDataVO.h"
 #include "framework/res/SimpleResMgr.h"
 #include "framework/sdk/AnalyticsEventMgr.h"
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
@@ -173,6 +174,8 @@ void TestGameMainUIView::RegisterEvents(bool add) {
         {&MessageDef::UPDATE_PROP_NUM_DISPLAY, &TestGameMainUIView::OnUpdatePropNumDisplay},
         {&MessageDef::CHANGE_TIP_COUNT, &TestGameMainUIView::OnChangeTipCount},
         {&MessageDef::GOLDFINGER_MASK_UP, &TestGameMainUIView::OnGoldFingerMaskUp},
+        // After the guide's own handler (registered when the screen was built): the guide runs.
+        {&MessageDef::START_GUIDER_GAME, &TestGameMainUIView::OnGuideStarted},
     };
     auto& bus = Vudura::EventMsgMgr::Ins();
     for (const auto& [name, method] : table) {
@@ -203,6 +206,9 @@ void TestGameMainUIView::OnRemove() {
 
 void TestGameMainUIView::OnShow(const Vudura::Body* body) {
     UIView::OnShow(body);
+    // A tester's panel: out of the players' way unless the game was started for debugging.
+    if (engine::GameObject* gm = screens::ControlObject(*this, "GMBtn"))
+        gm->SetActive(Vudura::AppBaseDataVO::Ins().IsOpenTestPanel);
     FinishMoves(m_top.Get());
     FinishMoves(m_buttom.Get());
     MoveLocalY(m_top.Get(), -BAR_OFFSET, BAR_MOVE_SECONDS);
@@ -222,6 +228,11 @@ void TestGameMainUIView::OnHide(const Vudura::Body* body) {
     JumpLocalY(m_top.Get(), BAR_OFFSET);
     JumpLocalY(m_buttom.Get(), -BAR_OFFSET);
     UIView::OnHide(body);
+}
+
+bool TestGameMainUIView::InGuide() const {
+    const RayCastHitControl* control = SelectionControl();
+    return control && control->InGuide();
 }
 
 RayCastHitControl* TestGameMainUIView::SelectionControl() const {
@@ -253,7 +264,13 @@ void TestGameMainUIView::OnOnlineMinute() { Vudura::AnalyticsEventMgr::SendAnaly
 
 bool TestGameMainUIView::PropsAllowed(int count) const {
     const DynamicData& data = DynamicData::Ins();
-    return count != 0 && data.bIsStartGame && !data.bIsGoldFinger() && !data.bIsRearranging;
+    return count != 0 && data.bIsStartGame && !data.bIsGoldFinger() && !data.bIsRearranging && !InGuide();
+}
+
+bool TestGameMainUIView::OnBackKey() {
+    if (!bIsOpenGmView) OnGMBtn();
+    else OnSettingBtn();
+    return true;
 }
 
 void TestGameMainUIView::OnTipBtn() {
@@ -317,7 +334,7 @@ void TestGameMainUIView::ShowGoldFingerArmed(bool armed) {
 
 bool TestGameMainUIView::RefreshHintButton() {
     // The tutorial shows its own pairs; a hint there would point elsewhere.
-    const bool enabled = m_hintsLeft > 0 && !LocalDataMgr::Ins().IsInGuider();
+    const bool enabled = m_hintsLeft > 0 && !InGuide();
     if (engine::Button* button = m_hintBtn.Get()) {
         button->SetInteractable(enabled);
         if (auto* group = button->GetComponent<engine::CanvasGroup>()) group->SetAlpha(enabled ? 1.0f : OFF_ALPHA);
@@ -437,10 +454,25 @@ void TestGameMainUIView::OnStartTimeAppsFlyer(const Vudura::ObjectArray& args) {
     if (BoolArg(args, run)) appsFlyerHandle.SetPaused(!run);
 }
 
+// The guided level goes by number 0: a player reads "Tutorial" there, not "Level 0".
+void TestGameMainUIView::ShowTutorialCaption(engine::Text* levelIdText, bool tutorial) {
+    engine::Transform* group = levelIdText->gameObject()->transform()->parent();
+    engine::Transform* caption = group ? group->Find("Caption") : nullptr;
+    engine::Transform* tutorialCaption = group ? group->Find("TutorialCaption") : nullptr;
+    if (!tutorialCaption) return;
+    if (auto* text = tutorialCaption->gameObject()->GetComponent<engine::Text>()) text->SetText(engine::Tr("Tutorial"));
+    tutorialCaption->gameObject()->SetActive(tutorial);
+    levelIdText->gameObject()->SetActive(!tutorial);
+    if (caption) caption->gameObject()->SetActive(!tutorial);
+}
+
 void TestGameMainUIView::OnShowLevelId(const Vudura::ObjectArray& args) {
     float id = float(DynamicData::Ins().LevelID());
     if (NumberArg(args, id))
-        if (engine::Text* text = m_levelIdText.Get()) text->SetText(std::to_string(int(id)));
+        if (engine::Text* text = m_levelIdText.Get()) {
+            text->SetText(std::to_string(int(id)));
+            ShowTutorialCaption(text, int(id) == 0);
+        }
     ReloadPropCounts();
     // Each start of a board gives the level's hints afresh, and a finger armed on the board
     // before is put away: nothing of it is shaking any more.
@@ -463,6 +495,8 @@ void TestGameMainUIView::OnGoldFingerMaskUp(const Vudura::ObjectArray&) {
     MoveLocalY(m_buttomMask.Get(), -BAR_OFFSET, BAR_MOVE_SECONDS);
 }
 
+void TestGameMainUIView::OnGuideStarted(const Vudura::ObjectArray&) { ShowPropButtons(); }
+
 void TestGameMainUIView::ReloadPropCounts() {
     const PropNumRecordItem props = LocalDataMgr::Ins().GetPropNumRecordItem();
     iRearrangeCount = props.iRearrangeNum;
@@ -473,6 +507,14 @@ void TestGameMainUIView::ReloadPropCounts() {
 void TestGameMainUIView::ShowPropCounts() {
     if (engine::Text* text = m_tipCountText.Get()) text->SetText(std::to_string(iRearrangeCount));
     if (engine::Text* text = m_fingerCountText.Get()) text->SetText(std::to_string(iFingerCount));
+    ShowPropButtons();
+}
+
+void TestGameMainUIView::ShowPropButtons() {
+    const bool on = !InGuide();
+    for (const char* key : {"TipBtn", "GoldFingerBtn"})
+        if (auto* button = screens::Control<engine::Button>(*this, key)) button->SetInteractable(on);
+    RefreshHintButton();
 }
 
 }  // namespace game

@@ -61,6 +61,11 @@ public:
     bool bIsOpenGmView = true;
 
     bool ClockPaused() const { return handle.Paused(); }
+    // The back key in a level: closes the debug panel when it is open, otherwise pauses as the
+    // settings button does. Always used, so Esc never quits from a level.
+    bool OnBackKey() override;
+    // The settings button's pause, for the keyboard.
+    void OpenPause() { OnSettingBtn(); }
     RayCastHitControl* SelectionControl() const;
     // Hints the player may still ask for on this level (the level record's tip count, from the
     // level's start).
@@ -96,12 +101,18 @@ private:
     void OnStartTimeUpdate(const Vudura::ObjectArray& args);
     void OnStartTimeAppsFlyer(const Vudura::ObjectArray& args);
     void OnShowLevelId(const Vudura::ObjectArray& args);
+    static void ShowTutorialCaption(engine::Text* levelIdText, bool tutorial);
     void OnUpdatePropNumDisplay(const Vudura::ObjectArray& args);
     void OnChangeTipCount(const Vudura::ObjectArray& args);
     void OnGoldFingerMaskUp(const Vudura::ObjectArray& args);
+    void OnGuideStarted(const Vudura::ObjectArray& args);
+    bool InGuide() const;
 
     void ReloadPropCounts();
     void ShowPropCounts();
+    // The prop buttons are off during the guided level: a shuffle would move its pairs away
+    // from where the hand points.
+    void ShowPropButtons();
     // A prop button's shared conditions: some left, a game running, no prop in progress.
     bool PropsAllowed(int count) const;
 

@@ -3,7 +3,9 @@
 #include "engine/res/PropertyReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/i18n/Tr.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiReference.h"
 #include "framework/messaging/EventMsgMgr.h"
 #include "framework/messaging/MessageDef.h"
@@ -11,12 +13,15 @@
 #include "game/core/DynamicData.h"
 #include "game/progress/ExcelDataMgr.h"
 #include "game/progress/LocalDataMgr.h"
+#include "game/screens/ScreenTexts.h"
 
 namespace game {
 
 void TreasureBox::Deserialize(const engine::PropertyReader& reader) {
     if (reader.Has("LockImage")) m_LockImage = engine::ReadReference<engine::GameObject>(reader, "LockImage");
     if (reader.Has("OpenImage")) m_OpenImage = engine::ReadReference<engine::GameObject>(reader, "OpenImage");
+    if (reader.Has("GoldFingerPrize")) m_GoldFingerPrize = engine::ReadReference<engine::Text>(reader, "GoldFingerPrize");
+    if (reader.Has("RearrangePrize")) m_RearrangePrize = engine::ReadReference<engine::Text>(reader, "RearrangePrize");
 }
 
 void TreasureBox::SetImages(engine::GameObject* lockImage, engine::GameObject* openImage) {
@@ -31,6 +36,21 @@ void TreasureBox::SetData(int iLevelID) {
     m_iBoxGrade = row ? row->BoxGrade : 0;
     m_iRegroupPropNum = row ? row->RegroupNum : 0;
     m_iGoldfingerPropNum = row ? row->PropNum : 0;
+    ShowPrizes();
+}
+
+void TreasureBox::ShowPrizes() {
+    auto show = [](engine::Text* text, int count) {
+        if (!text) return;
+        text->SetText(ScreenTexts::Fill(engine::Tr("+{count}"), "count", count));
+        // The prize's parent is the prop's picture, the text its caption.
+        engine::GameObject* prize = text->gameObject()->transform()->parent()
+                                        ? text->gameObject()->transform()->parent()->gameObject()
+                                        : text->gameObject();
+        prize->SetActive(count > 0);
+    };
+    show(m_GoldFingerPrize.Get(), m_iGoldfingerPropNum);
+    show(m_RearrangePrize.Get(), m_iRegroupPropNum);
 }
 
 void TreasureBox::ChangeState(const std::string& strBoxState, int iLevelID) {

@@ -7,6 +7,7 @@
 
 namespace engine {
 class GameObject;
+class Text;
 }
 
 namespace game {
@@ -14,7 +15,9 @@ namespace game {
 // One of the victory popup's two treasure boxes: shows its box level's state and, when the box
 // has become due, opens it, adds its props to the stock and announces them ("FLY_PROP").
 //
-// Template properties: "LockImage" and "OpenImage", the closed and the open box pictures.
+// Template properties: "LockImage" and "OpenImage", the closed and the open box pictures;
+// optionally "GoldFingerPrize" and "RearrangePrize", texts that say what the box adds ("+1"),
+// each shown (with its parent, the prop's picture) only when the box gives that prop.
 class TreasureBox final : public engine::Component {
 public:
     static constexpr float SHAKE_DELAY = 0.4f;
@@ -36,6 +39,8 @@ public:
     engine::GameObject* LockImage() const { return m_LockImage.Get(); }
     engine::GameObject* OpenImage() const { return m_OpenImage.Get(); }
     void SetImages(engine::GameObject* lockImage, engine::GameObject* openImage);
+    engine::Text* GoldFingerPrize() const { return m_GoldFingerPrize.Get(); }
+    engine::Text* RearrangePrize() const { return m_RearrangePrize.Get(); }
 
     int m_iLevelID = 0;
     int m_iBoxGrade = 0;
@@ -48,9 +53,12 @@ protected:
 
 private:
     void ShowOpen(bool open);
+    void ShowPrizes();
 
     engine::Ref<engine::GameObject> m_LockImage;
     engine::Ref<engine::GameObject> m_OpenImage;
+    engine::Ref<engine::Text> m_GoldFingerPrize;
+    engine::Ref<engine::Text> m_RearrangePrize;
 };
 
 }  // namespace game

@@ -43,7 +43,8 @@ void LoadingInitMgrBehaviour::OnInit() {
     data.SPassWords = SPassWords;
     data.IsUpdate = IsOpenCheckAsset;
     data.ResLoadType = ResLoadType;
-    data.IsOpenTestPanel = IsOpenTestPanel;
+    // The scene may offer the test panel; a player sees it only in a run started for debugging.
+    data.IsOpenTestPanel = IsOpenTestPanel && settings.debug;
     data.IsOpenDebug = IsOpenDebug;
     if (GameType != 0)
         data.SetRegularData(settings.RegularRealmName1, settings.RegularRealmName2);

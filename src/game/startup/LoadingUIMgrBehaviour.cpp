@@ -10,6 +10,7 @@
 #include "framework/timing/SimpleRoutineMgr.h"
 #include "game/core/AduioPathConstant.h"
 #include "game/progress/DataManager.h"
+#include "game/screens/GameKeysBehaviour.h"
 #include "game/screens/HallViews.h"
 #include "game/screens/InGameViews.h"
 #include "game/screens/VictoryViews.h"
@@ -23,6 +24,8 @@ void LoadingUIMgrBehaviour::OnInit() {
     Vudura::SimpleRoutineMgr::Ins().SetBehaviour(this);
     // Before any screen asks for a level's row.
     DataManager::Ins().LoadAll();
+    // The desktop keys work these screens.
+    if (!gameObject()->GetComponent<GameKeysBehaviour>()) gameObject()->AddComponent<GameKeysBehaviour>();
 }
 
 void LoadingUIMgrBehaviour::OnStart() {
@@ -42,6 +45,7 @@ void LoadingUIMgrBehaviour::InitUIViews() {
     RegisterSettingViews(*this, mLoadingRoot());
     RegisterVictoryViews(*this, mLoadingRoot());
     RegisterGameFailedViews(*this, mLoadingRoot());
+    RegisterHelpViews(*this, mLoadingRoot());
 }
 
 void LoadingUIMgrBehaviour::RegMediators() { RegisterHallMediators(*this); }

@@ -25,6 +25,8 @@ std::vector<std::pair<const char*, std::string StartupSettings::*>> Fields() {
             {"DebugRealmName1", &StartupSettings::DebugRealmName1}};
 }
 
+constexpr const char* DEBUG_KEY = "debug";
+
 std::string Join(const std::string& dir, const char* file) {
     if (dir.empty()) return {};
     return dir.back() == '/' ? dir + file : dir + "/" + file;
@@ -50,6 +52,15 @@ bool StartupSettings::ReadFile(const std::string& path, StartupSettings& setting
     }
     const auto fields = Fields();
     for (const auto& [key, value] : root.items()) {
+        if (key == DEBUG_KEY) {
+            if (!value.is_boolean()) {
+                engine::Log::Warning("settings: " + path + ": \"" + key + "\" is not true or false; ignored");
+                continue;
+            }
+            settings.debug = value.get<bool>();
+            engine::Log::Info("settings: \"" + key + "\" read from " + path);
+            continue;
+        }
         auto field = std::find_if(fields.begin(), fields.end(), [&key = key](const auto& f) { return key == f.first; });
         if (field == fields.end()) {
             engine::Log::Warning("settings: " + path + ": unknown key \"" + key + "\" ignored");
@@ -76,6 +87,7 @@ StartupSettings StartupSettings::Load(const std::string& installDir, const std::
     // The override is optional: most installs have none.
     const std::string local = Join(dataDir, FILE);
     if (!local.empty() && engine::FileSystem::Exists(local)) ReadFile(local, settings);
+    if (s_commandLineDebug) settings.debug = true;
     return settings;
 }
 

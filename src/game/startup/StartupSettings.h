@@ -9,7 +9,8 @@ namespace game {
 // scene data:
 //   <resource root>/Config/settings.json   shipped with the game
 //   <data folder>/Config/settings.json     the player's or operator's override, key by key
-// Both are JSON objects of strings (comments allowed). A missing or broken file leaves its values
+// Both are JSON objects of strings (comments allowed), except "debug", a true or false that
+// offers the tester's debug panel in a level (as the --debug option does). A missing or broken file leaves its values
 // as they were (empty to begin with) and says so in the log. The log names keys and files only,
 // never a value.
 struct StartupSettings {
@@ -24,6 +25,11 @@ struct StartupSettings {
     std::string RegularRealmName1;
     std::string RegularRealmName2;
     std::string DebugRealmName1;
+    // The debug panel's button is shown in a level.
+    bool debug = false;
+
+    // The --debug option of this run: turns "debug" on whatever the files say.
+    static void SetDebugFromCommandLine(bool on) { s_commandLineDebug = on; }
 
     // The shipped file under `installDir`, then the override under `dataDir` (either may be "").
     static StartupSettings Load(const std::string& installDir, const std::string& dataDir);
@@ -32,6 +38,9 @@ struct StartupSettings {
 
     // Applies one file over `settings`; false (logged) when it is missing or cannot be read.
     static bool ReadFile(const std::string& path, StartupSettings& settings);
+
+private:
+    static inline bool s_commandLineDebug = false;
 };
 
 }  // namespace game

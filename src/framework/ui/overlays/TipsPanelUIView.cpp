@@ -1,5 +1,6 @@
 #include "framework/ui/overlays/TipsPanelUIView.h"
 
+#include "engine/i18n/Tr.h"
 #include "framework/mvc/VelmarFacade.h"
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
 #include "framework/ui/overlays/OverlayParams.h"
@@ -22,6 +23,10 @@ void TipsPanelUIView::OnControlInit() {
     m_btnConfig = FindChildComponent<engine::Button>(BTN_CONFIG);
     m_btnCancel = FindChildComponent<engine::Button>(BTN_CANCEL);
     m_txtContent = FindChildComponent<engine::Text>(TXT_CONTENT);
+    // The buttons' captions come with the template, in the language it is written in.
+    for (const std::string& button : {BTN_CLOSE, BTN_CONFIG, BTN_CANCEL})
+        if (engine::Text* caption = FindChildComponent<engine::Text>(button + "/Label"))
+            caption->SetText(engine::Tr(caption->text()));
 }
 
 void TipsPanelUIView::OnRegControlEvent() {
@@ -46,6 +51,11 @@ void TipsPanelUIView::OnShow(const Body* body) {
     m_cancelListener = OverlayParams::Callback(values, 2);
     ShowIf(m_btnConfig.Get(), static_cast<bool>(m_configListener));
     ShowIf(m_btnCancel.Get(), static_cast<bool>(m_cancelListener));
+}
+
+bool TipsPanelUIView::OnBackKey() {
+    OnCloseClick();
+    return true;
 }
 
 void TipsPanelUIView::OnCloseClick() {

@@ -29,6 +29,8 @@ public:
     void OnControlInit() override;
     void OnRegControlEvent() override;
     void OnShow(const Body* body) override;
+    // The back key answers as the close button does: the cancel callback runs.
+    bool OnBackKey() override;
 
     void OnCloseClick();
     void OnConfigClick();
