@@ -32,12 +32,6 @@ const char* const CROSS_LEVEL = R"([
 
 class HudPlayAidsTest : public HudScreensTest {
 protected:
-    void SetUp() override {
-        HudScreensTest::SetUp();
-        // A player past the tutorial: the hint is off during it.
-        game::LocalDataMgr::Ins().SetIsInGuider(false);
-    }
-
     // Leaves the player exactly this many gold fingers, stored and shown.
     void SetFingers(int finger) {
         auto& records = game::LocalDataMgr::Ins();
@@ -279,23 +273,13 @@ TEST_F(HudPlayAidsTest, AHintShowsAPairATapCanPickUpToTheLevelsTipCount) {
     EXPECT_TRUE(HintInteractable());
 }
 
-TEST_F(HudPlayAidsTest, TheHintIsOffDuringTheTutorialAndOnLevelsWithoutTips) {
-    game::DynamicData::Ins().LoadFromText(CROSS_LEVEL, "cross level");
-    game::LocalDataMgr::Ins().SetIsInGuider(true);
-    StartLevel(1);
+// The guided level's hint is off too: see the guide's prop buttons test.
+TEST_F(HudPlayAidsTest, TheHintIsOffOnALevelWithoutTips) {
+    StartLevel(1);  // the board test levels have no tip count
+    EXPECT_EQ(hud->HintsLeft(), 0);
     EXPECT_FALSE(HintInteractable());
     EXPECT_LT(Object(HUD + "Buttom/HintBtn")->GetComponent<engine::CanvasGroup>()->alpha(), 0.5f) << "faded as a whole";
     Tap(HUD + "Buttom/HintBtn", 0.0f);
-    PressKey(engine::KeyCode::H);
-    EXPECT_TRUE(Control()->IsTip());
-    EXPECT_EQ(hud->HintsLeft(), 2) << "nothing spent";
-
-    // Past the tutorial, a level whose record has no tips.
-    game::LocalDataMgr::Ins().SetIsInGuider(false);
-    game::DynamicData::Ins().LoadFromText(boardtest::LEVELS, "board test levels");
-    StartLevel(1);
-    EXPECT_EQ(hud->HintsLeft(), 0);
-    EXPECT_FALSE(HintInteractable());
     PressKey(engine::KeyCode::H);
     EXPECT_TRUE(Control()->IsTip());
 }

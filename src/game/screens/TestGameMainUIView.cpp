@@ -34,6 +34,7 @@
 #include "game/core/RayCastHitControl.h"
 #include "game/progress/LocalDataMgr.h"
 #include "game/screens/KeyShortcut.h"
+#include "game/screens/ScreenTexts.h"
 #include "game/screens/ViewControls.h"
 
 namespace game {
@@ -73,14 +74,6 @@ void JumpLocalY(engine::GameObject* object, float by) {
     glm::vec3 position = transform->localPosition();
     position.y += by;
     transform->SetLocalPosition(position);
-}
-
-// A text with a number in it: the catalogue translates the text with its "%s" as written, and
-// the number goes in afterwards.
-std::string WithNumber(std::string_view text, const std::string& number) {
-    std::string out = engine::Tr(text);
-    if (const size_t at = out.find("%s"); at != std::string::npos) out.replace(at, 2, number);
-    return out;
 }
 
 // Seconds to a tenth, without a trailing ".0": 4.5 stays 4.5, 5.0 reads 5.
@@ -397,7 +390,7 @@ void TestGameMainUIView::ShowClock(bool ticking) {
     if (seconds == m_shownSeconds) return;
     const bool countedDown = m_shownSeconds >= 0 && seconds < m_shownSeconds;
     m_shownSeconds = seconds;
-    if (text) text->SetText(WithNumber("%s s", std::to_string(seconds)));
+    if (text) text->SetText(ScreenTexts::Fill(engine::Tr("{seconds} s"), "seconds", seconds));
     if (!(ticking && warning && countedDown)) return;
     Vudura::MusicMgr::Ins().PlayVoice(AduioPathConstant::ADUIO_TICK_PATH);
     if (text) {
@@ -427,7 +420,7 @@ void TestGameMainUIView::FloatTimeBonus(float seconds) {
     if (!bonus) return;
     if (auto* rect = engine::RectTransform::Of(bonus)) rect->SetAnchoredPosition(local);
     auto* text = bonus->GetComponent<engine::Text>();
-    if (text) text->SetText(WithNumber("+%s s", TenthsText(seconds)));
+    if (text) text->SetText(ScreenTexts::Fill(engine::Tr("+{seconds} s"), "seconds", TenthsText(seconds)));
     engine::Tweens::LocalMoveY(bonus->transform(), TIME_BONUS_RISE, TIME_BONUS_SECONDS)
         .SetRelative()
         .SetEase(engine::Ease::OutCubic);
