@@ -71,6 +71,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 error = "option --data-dir needs a folder";
                 return false;
             }
+        } else if (name == "--shape-file") {
+            if (!takeValue(out.shapeFile)) return false;
+            if (out.shapeFile.empty()) {
+                error = "option --shape-file needs a file";
+                return false;
+            }
         } else if (name == "--frames") {
             std::string text;
             if (!takeValue(text)) return false;
@@ -180,6 +186,7 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --ui-demo        show the interface sample screen\n"
            "  --startup        start as the game ships (the default): the start-up scene brings up the hall\n"
            "  --demo-board     show a box of picture cubes to turn and pick instead of the game\n"
+           "  --shape-file FILE  read the level shapes from FILE instead of the built-in ones\n"
            "  --level N        open straight into level N, the clock not running\n"
            "  --autoplay       play by itself and print how each level went; exit status 0\n"
            "                   only when every level was won. With --level N: that board\n"

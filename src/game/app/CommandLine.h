@@ -34,6 +34,8 @@ struct CommandLine {
     // Window size in screen points; 0 keeps the portrait default.
     int windowWidth = 0;
     int windowHeight = 0;
+    // Read the level shapes from this file instead of the built-in ones (a designer's levels).
+    std::string shapeFile;
     // The language of the texts ("en", "zh_CN"); empty: from the locale.
     std::string language;
     // Offer the tester's debug panel in a level.

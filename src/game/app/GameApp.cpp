@@ -32,6 +32,7 @@
 #include "game/core/BoardStage.h"
 #include "game/core/DataPathConstant.h"
 #include "game/core/DynamicData.h"
+#include "game/core/ShapeSource.h"
 #include "game/demo/DemoBoard.h"
 #include "game/demo/UiDemo.h"
 #include "game/startup/Startup.h"
@@ -103,12 +104,12 @@ std::unique_ptr<engine::Backend> GameApp::MakeBackend() {
 void GameApp::LoadContent() {
     // Only for a board opened without the screens: in the game the hall loads the levels when it
     // is built.
-    auto shapes = Vudura::LoadResourcesMgr::Ins().LoadJson(DataPathConstant::SHAPE_JSON_PATH);
+    std::optional<ShapeSource::Text> shapes = ShapeSource::Load();
     if (!shapes) {
-        engine::Log::Error(std::string(DataPathConstant::SHAPE_JSON_PATH) + " is missing: no levels to play");
+        engine::Log::Error("no levels to play");
         return;
     }
-    DynamicData::Ins().LoadFromText(shapes->text(), DataPathConstant::SHAPE_JSON_PATH);
+    DynamicData::Ins().LoadFromText(shapes->text, shapes->sourceName);
 }
 
 int GameApp::RunScreenshot(engine::Engine& engine) {
@@ -242,6 +243,7 @@ int GameApp::Run() {
     engine::Log::Info(engine::Log::Green("Cube Pairs " CUBEPAIRS_VERSION " starting; data in " + engine::Paths::DataDir()));
     // Before any screen is built: templates take their texts in the chosen language as they load.
     engine::I18n::Setup(m_options.language);
+    ShapeSource::SetFile(m_options.shapeFile);
 
     StartupSettings::SetDebugFromCommandLine(m_options.debug);
     engine::RegisterEngineComponents();

@@ -18,6 +18,7 @@
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
 #include "game/core/AduioPathConstant.h"
 #include "game/core/DataPathConstant.h"
+#include "game/core/ShapeSource.h"
 #include "game/core/DynamicData.h"
 #include "game/core/LevelShapeLoader.h"
 #include "game/progress/LocalDataMgr.h"
@@ -61,13 +62,10 @@ void GameHallUIView::OnRegControlEvent() {
 }
 
 void GameHallUIView::LoadShapes() {
-    std::shared_ptr<engine::TextAsset> text = Vudura::LoadResourcesMgr::Ins().LoadJson(DataPathConstant::SHAPE_JSON_PATH);
-    if (!text) {
-        engine::Log::Error(std::string("GameHallUIView: no level shapes at \"") + DataPathConstant::SHAPE_JSON_PATH + "\"");
+    if (std::optional<ShapeSource::Text> shapes = ShapeSource::Load())
+        m_modelShapes = LevelShapeLoader::Parse(shapes->text, shapes->sourceName);
+    else
         m_modelShapes.clear();
-    } else {
-        m_modelShapes = LevelShapeLoader::Parse(text->text(), DataPathConstant::SHAPE_JSON_PATH);
-    }
     DynamicData::Ins().SetModelShapes(m_modelShapes);
 }
 

@@ -1,0 +1,128 @@
+// The level editor's costs: a click on a frame (placing or removing a block with its
+// neighbours' frames), a frame of "GameEditor" with every frame built and 500 blocks in both
+// views (headless: the scene's own work, not the drawing), and saving a 200-level file.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "editor/EditorComponents.h"
+#include "editor/EditorDynamicData.h"
+#include "editor/LevelFile.h"
+#include "editor/LevelSaver.h"
+#include "editor/UIControl.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/io/Paths.h"
+#include "engine/res/EngineComponents.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UiComponents.h"
+#include "framework/FrameworkComponents.h"
+
+namespace {
+
+const std::string ASSETS = std::string(CUBEPAIRS_BENCH_DIR) + "/../assets";
+constexpr float FRAME = 1.0f / 60.0f;
+
+std::string Folder() {
+    static const std::string dir = [] {
+        const auto path = std::filesystem::temp_directory_path() / ("cubepairs_editor_bench_" + std::to_string(getpid()));
+        std::filesystem::create_directories(path);
+        return path.string();
+    }();
+    return dir;
+}
+
+// A level of `blocks` blocks on distinct cells, the way a loaded level may pack them.
+game::LevelDataModel Level(int id, int blocks) {
+    game::LevelDataModel level;
+    level.id = id;
+    level.allTime = 200;
+    level.disLevel = 1;
+    level.allDisLevel = 8;
+    std::vector<game::LevelDataModel::Cell> cells;
+    std::vector<int> codes;
+    for (int i = 0; i < blocks; ++i) {
+        const int cell = (i * 7) % 3072;
+        cells.push_back({(cell / 16) % 16, cell % 16, cell / 256});
+        codes.push_back(1 + (i / 2) % 60);
+    }
+    level.shapePos = cells;
+    level.shapePosColor = codes;
+    level.allCard3DNum = std::vector<int>{blocks / 2};
+    return level;
+}
+
+struct EditorScene {
+    std::unique_ptr<engine::Engine> engine;
+    editor::UIControl* control = nullptr;
+
+    explicit EditorScene(int loadedBlocks) {
+        engine::Log::SetQuiet(true);
+        engine::RegisterEngineComponents();
+        engine::RegisterUiComponents();
+        Vudura::RegisterFrameworkComponents();
+        editor::RegisterEditorComponents();
+        engine::Paths::SetDataDir(Folder());
+        engine = std::make_unique<engine::Engine>();
+        engine::Screen::Set(1280, 800);
+        engine->GetService<engine::Resources>().SetRoot(ASSETS);
+        const std::string file = Folder() + "/bench_levels.json";
+        std::string error;
+        editor::LevelFile::Write(file, {Level(1, loadedBlocks)}, error);
+        editor::EditorDynamicData::Ins().ChooseFile(file, error);
+        editor::EditorDynamicData::Ins().iLevelID = loadedBlocks > 0 ? 1 : 2;
+        engine->GetService<engine::SceneManager>().LoadScene("GameEditor");
+        for (int i = 0; i < 10; ++i) engine->Step(FRAME);
+        control = engine::GameObject::Find("UIControl")->GetComponent<editor::UIControl>();
+        if (loadedBlocks > 0) control->InitLevel();
+        engine->Step(FRAME);
+    }
+};
+
+void BM_EditorFrameClick(benchmark::State& state) {
+    EditorScene scene(0);
+    // A block in the middle of a layer, so each click moves the most frames (26).
+    const editor::UIControl::Cell cell{7, 7, 5};
+    for (auto _ : state) {
+        scene.control->ClickCell(cell);
+        benchmark::DoNotOptimize(scene.control->PlacedCount());
+    }
+    state.SetLabel("place or remove, with the 26 frames around");
+}
+BENCHMARK(BM_EditorFrameClick)->Unit(benchmark::kMicrosecond);
+
+void BM_EditorSceneFrame(benchmark::State& state) {
+    EditorScene scene(500);
+    for (auto _ : state) scene.engine->Step(FRAME);
+    state.counters["placed"] = scene.control->PlacedCount();
+    state.counters["dealt"] = double(scene.control->FinalBlocks().size());
+}
+BENCHMARK(BM_EditorSceneFrame)->Unit(benchmark::kMillisecond);
+
+void BM_EditorSave200Levels(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    std::vector<game::LevelDataModel> records;
+    for (int id = 1; id <= 199; ++id) records.push_back(Level(id, 60 + id % 40));
+    const std::string file = Folder() + "/bench_save.json";
+    std::string error;
+    editor::LevelFile::Write(file, records, error);
+    editor::LevelSaver::Input in;
+    in.iLevelID = 200;
+    const game::LevelDataModel level = Level(200, 120);
+    in.listFinalCardPos = *level.shapePos;
+    in.listCardColor = *level.shapePosColor;
+    for (auto _ : state) {
+        std::vector<int> work;
+        std::vector<game::LevelDataModel> copy = records;
+        if (!editor::LevelSaver::SaveCurLevelData(in, file, copy, work, error)) state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(BM_EditorSave200Levels)->Unit(benchmark::kMillisecond);
+
+}  // namespace
