@@ -187,7 +187,7 @@ TEST_F(GuidePropsTest, ThePropButtonsAreOffForTheGuideWhoseClockStillRuns) {
     game::LocalDataMgr::Ins().ChangeRearrangeNum(3);
     game::LocalDataMgr::Ins().ChangeGoldFingerNum(3);
     StartFromHall();
-    for (const char* name : {"TipBtn", "GoldFingerBtn"}) {
+    for (const char* name : {"TipBtn", "GoldFingerBtn", "HintBtn"}) {
         ASSERT_NE(PropButton(name), nullptr) << name;
         EXPECT_FALSE(PropButton(name)->IsInteractable()) << name;
     }
@@ -196,6 +196,12 @@ TEST_F(GuidePropsTest, ThePropButtonsAreOffForTheGuideWhoseClockStillRuns) {
     const float clock = hud->iCurTime;
     Tap(HUD + "Buttom/TipBtn", 1.0f);
     Tap(HUD + "Buttom/GoldFingerBtn", 0.2f);
+    Tap(HUD + "Buttom/HintBtn", 0.2f);
+    engine::InputInjector::KeyDown(engine::KeyCode::H);
+    engine.Step(DT);
+    engine::InputInjector::KeyUp(engine::KeyCode::H);
+    engine.StepFrames(2, DT);
+    EXPECT_TRUE(Control()->IsTip()) << "a hint would point away from the hand";
     EXPECT_EQ(BlockPlaces(), before) << "a shuffle would move the pair the hand points at";
     EXPECT_FALSE(game::DynamicData::Ins().bIsGoldFinger());
     EXPECT_EQ(game::LocalDataMgr::Ins().GetPropNumRecordItem().iRearrangeNum, stock.iRearrangeNum);

@@ -56,11 +56,16 @@ TEST_F(HudButtonsTest, ShuffleKeepsThePropWhenNothingIsLeftToMove) {
 
 TEST_F(HudButtonsTest, GoldFingerArmsOnceAndIsRefusedWithoutProps) {
     StartLevel(1);
+    SetProps(0, 0);
+    Tap(HUD + "Buttom/GoldFingerBtn", 0.0f);
+    EXPECT_FALSE(game::DynamicData::Ins().bIsGoldFinger()) << "no prop left";
+
     SetProps(0, 1);
     Tap(HUD + "Buttom/GoldFingerBtn", 0.0f);
     EXPECT_TRUE(game::DynamicData::Ins().bIsGoldFinger());
-    EXPECT_EQ(hud->iFingerCount, 0);
-    EXPECT_EQ(Stored().iEliminateNum, 0);
+    // Spent only when it takes a pair.
+    EXPECT_EQ(hud->iFingerCount, 1);
+    EXPECT_EQ(Stored().iEliminateNum, 1);
     // Armed already: the shuffle waits too.
     SetProps(1, 0);
     Tap(HUD + "Buttom/TipBtn", 0.0f);

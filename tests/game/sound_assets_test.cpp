@@ -38,6 +38,8 @@ const SoundCase kSounds[] = {
     {AduioPathConstant::ADUIO_WIN_PATH, Role::Effect},
     {AduioPathConstant::ADUIO_LOSE_PATH, Role::Effect},
     {AduioPathConstant::ADUIO_ITEM_PATH, Role::Effect},
+    {AduioPathConstant::ADUIO_TICK_PATH, Role::Effect},
+    {AduioPathConstant::ADUIO_WRONG_PATH, Role::Effect},
     {Vudura::MusicResPathConstants::BUTTON1, Role::Effect},
     {Vudura::MusicResPathConstants::BUTTON2, Role::Effect},
     {Vudura::MusicResPathConstants::BUTTON3, Role::Effect},

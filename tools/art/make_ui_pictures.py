@@ -5,10 +5,11 @@ hue, a light top and a darker lip, a soft shadow below, a warm palette.
   assets/Pictures/UI/       buttons (button = white, for screens that tint it; button_orange,
                             _green, _blue, _yellow, _grey, _red in colour), window (popups), panel
                             (white, tinted), hud_top / hud_bottom (in-game bars), bar_track /
-                            bar_fill (time bar), slider_track (volume), exp_track / exp_fill (experience bar), knob, frame
+                            bar_fill / bar_fill_warn (time bar, the last when time runs short), slider_track (volume), exp_track / exp_fill (experience bar), knob, frame
                             (input fields), badge (counts), icon_shuffle / icon_goldfinger /
                             icon_hint (props), star / star_empty, sparkle, box_closed / box_open,
-                            hand, arrow / arrow_down (tutorial), mask (behind popups)
+                            hand, arrow / arrow_down (tutorial), mask (behind popups), glow (a
+                            halo behind an armed prop)
   assets/Sprites/Menu/      ui_menu_title (the hall's title plate), ui_menu_bm_star2 / _star3
                             (a level's earned and missing stars), ui_menu_lock, ui_menu_box
 
@@ -148,6 +149,14 @@ def badge():
 <circle cx="48" cy="45" r="32" fill="url(#r)"/></g>
 <ellipse cx="48" cy="27" rx="20" ry="8" fill="#FFFFFF" opacity="0.35"/>"""
     save(UI, "badge", 96, 96, body)
+
+
+def glow():
+    # White and soft-edged, tinted by the screen: a halo laid behind a button (the armed gold
+    # finger). Sliced, so its soft rim keeps its width round a button of any size.
+    body = """<defs><filter id="b" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="9"/></filter></defs>
+<rect x="24" y="24" width="80" height="80" rx="26" fill="#FFFFFF" filter="url(#b)"/>"""
+    save(UI, "glow", 128, 128, body, border=(56, 56, 56, 56))
 
 
 def mask():
@@ -378,12 +387,14 @@ def main():
     hud_bar("hud_bottom", True)
     bar("bar_track", 56, True, ("#120C1E", "#2A2140", "#FFE3B8"))
     bar("bar_fill", 40, False, ("#9BE86A", "#46AC36", "#22641E"))
+    bar("bar_fill_warn", 40, False, ("#FF8E7C", "#E23A2C", "#7A1410"))
     bar("slider_track", 44, True, ("#D2BE9E", "#E8D9C0", "#B08E62"))
     bar("exp_track", 60, True, ("#D2BE9E", "#E8D9C0", "#B08E62"))
     bar("exp_fill", 48, False, ("#9BE86A", "#46AC36", "#22641E"))
     knob()
     frame()
     badge()
+    glow()
     mask()
     disc_icon("icon_shuffle", ("#8ACFFF", "#2F86D8", "#143C74"), SHUFFLE_GLYPH)
     disc_icon("icon_goldfinger", ("#FFE27A", "#F0A21C", "#704A06"), gold_finger_glyph())

@@ -8,6 +8,8 @@
 #   Sound/Win         a rising arpeggio into a held chord
 #   Sound/Lose        a short falling phrase
 #   Sound/Item        a sparkle for a prop
+#   Sound/Tick        a clock tick, once a second while the time runs short
+#   Sound/Wrong       a soft low bump when two picked cubes are no pair
 #   Common/Res/Music/Button/Button1..3   three different soft interface clicks
 #
 # Everything is sine partials with decay envelopes, built by sox (Debian package `sox`; its
@@ -290,6 +292,21 @@ make_item() {
   mix_to "$1"
 }
 
+make_tick() {  # a dry clock tick with a little pitch, so it reads as a warning, not a button
+  ping 1760 0.07 0.7 0
+  ping "3520/3000" 0.025 0.35 0
+  ping 880 0.05 0.25 0
+  mix_to "$1" lowpass 8000
+}
+
+make_wrong() {  # two soft falling bumps, low and muffled: a "no" that does not scold
+  ping "330/240" 0.16 0.8 0
+  ping "660/480" 0.06 0.15 0
+  ping "262/190" 0.2 0.8 "$(at 0.1)"
+  ping "524/380" 0.07 0.15 "$(at 0.1)"
+  mix_to "$1" lowpass 1800
+}
+
 # ---------------------------------------------------------------------------------------------
 # Levels, checks and the figures.
 
@@ -379,13 +396,15 @@ make_effect Sound/Eliminate -18 make_eliminate
 make_effect Sound/Win -17 make_win
 make_effect Sound/Lose -18 make_lose
 make_effect Sound/Item -19 make_item
+make_effect Sound/Tick -24 make_tick
+make_effect Sound/Wrong -24 make_wrong
 make_effect Common/Res/Music/Button/Button1 -22 make_button1
 make_effect Common/Res/Music/Button/Button2 -22 make_button2
 make_effect Common/Res/Music/Button/Button3 -22 make_button3
 
 check Sound/Bgm 30 60
 check_seam Sound/Bgm
-for effect in Sound/Button Sound/Eliminate Sound/Win Sound/Lose Sound/Item \
+for effect in Sound/Button Sound/Eliminate Sound/Win Sound/Lose Sound/Item Sound/Tick Sound/Wrong \
               Common/Res/Music/Button/Button1 Common/Res/Music/Button/Button2 Common/Res/Music/Button/Button3; do
   check "$effect" 0.02 4
 done

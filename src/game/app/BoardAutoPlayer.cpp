@@ -27,9 +27,6 @@ namespace {
 constexpr int TAP_FRAMES = 3;
 constexpr int DRAG_MOVES = 8;
 constexpr float DRAG_PIXELS_PER_FRAME = 8.0f;
-// Where on a face a tap may land, in face units from its centre: the centre first, then
-// towards the corners, for a face partly covered by a neighbour.
-constexpr std::array<glm::vec2, 5> FACE_SPOTS = {{{0.0f, 0.0f}, {0.3f, 0.3f}, {-0.3f, 0.3f}, {0.3f, -0.3f}, {-0.3f, -0.3f}}};
 
 struct Reachable {
     Card3D* card;
@@ -60,46 +57,7 @@ void BoardAutoPlayer::Finish(Result result) {
     if (m_onFinished) m_onFinished(*m_result);
 }
 
-std::optional<glm::vec2> BoardAutoPlayer::PickPoint(const Card3D& card) {
-    engine::Camera* camera = engine::Camera::main();
-    const engine::GameObject* body = card.Body();
-    engine::MeshRenderer* renderer = card.Renderer();
-    if (!camera || !body || !renderer || !body->activeInHierarchy()) return std::nullopt;
-    const engine::Transform* mesh = renderer->transform();
-    const glm::vec3 centre = mesh->position();
-    const glm::vec3 toCamera = glm::normalize(camera->transform()->position() - centre);
-
-    struct Face {
-        glm::vec3 normal, u, v;
-        float facing;
-    };
-    std::vector<Face> faces;
-    for (int axis = 0; axis < 3; ++axis) {
-        for (float sign : {-1.0f, 1.0f}) {
-            glm::vec3 n(0.0f), u(0.0f), v(0.0f);
-            n[axis] = sign;
-            u[(axis + 1) % 3] = 1.0f;
-            v[(axis + 2) % 3] = 1.0f;
-            const float facing = glm::dot(glm::normalize(mesh->TransformDirection(n)), toCamera);
-            if (facing > 0.05f) faces.push_back({n, u, v, facing});
-        }
-    }
-    std::sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.facing > b.facing; });
-
-    const glm::vec2 screen(engine::Screen::width(), engine::Screen::height());
-    for (const Face& face : faces) {
-        for (const glm::vec2& spot : FACE_SPOTS) {
-            const glm::vec3 local = face.normal * 0.5f + face.u * spot.x + face.v * spot.y;
-            const glm::vec3 at = camera->WorldToScreenPoint(mesh->TransformPoint(local));
-            if (at.z <= 0.0f || at.x < 1.0f || at.y < 1.0f || at.x > screen.x - 1.0f || at.y > screen.y - 1.0f)
-                continue;
-            engine::RaycastHit hit;
-            if (engine::Physics::Raycast(camera->ScreenPointToRay(glm::vec2(at)), hit) && hit.gameObject == body)
-                return glm::vec2(at);
-        }
-    }
-    return std::nullopt;
-}
+std::optional<glm::vec2> BoardAutoPlayer::PickPoint(const Card3D& card) { return RayCastHitControl::PickPoint(card); }
 
 bool BoardAutoPlayer::BoardSettled() const {
     const DynamicData& data = DynamicData::Ins();

@@ -1,6 +1,7 @@
 #include "game/app/GameAutoPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <limits>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LoopScrollList.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/messaging/EventMsgMgr.h"
+#include "framework/messaging/MessageDef.h"
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIViewIDConstants.h"
 #include "game/app/BoardAutoPlayer.h"
@@ -404,6 +407,52 @@ engine::Routine GameAutoPlayer::TourPanels() {
     co_await sub;
 }
 
+engine::Routine GameAutoPlayer::TourPlayAids() {
+    engine::RoutineHandle sub;
+    TestGameMainUIView* hud = Hud();
+    RayCastHitControl* control = hud ? hud->SelectionControl() : nullptr;
+    if (!control) co_return;
+    sub = StartRoutine(Snap("clock"));
+    co_await sub;
+    auto armed = [] { return DynamicData::Ins().bIsGoldFinger(); };
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::TEST_GAME_MAIN_VIEW, "GoldFingerBtn"); }, armed,
+                           "the gold finger button"));
+    co_await sub;
+    if (Failed()) co_return;
+    sub = StartRoutine(Snap("gold_finger"));
+    co_await sub;
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::TEST_GAME_MAIN_VIEW, "GoldFingerBtn"); },
+                           [armed] { return !armed(); }, "the gold finger button, to put it away"));
+    co_await sub;
+    if (Failed()) co_return;
+    sub = StartRoutine(Tap([this] { return ViewControl(Ids::TEST_GAME_MAIN_VIEW, "HintBtn"); },
+                           [control] { return !control->IsTip(); }, "the hint button"));
+    co_await sub;
+    if (Failed()) co_return;
+    sub = StartRoutine(Snap("hint"));
+    co_await sub;
+    // The hinted pair taken, its time floating up.
+    for (const auto& hinted : std::array{control->ShowTipPair()[0], control->ShowTipPair()[1]}) {
+        const Card3D* card = hinted.Get();
+        const std::optional<glm::vec2> at = card ? BoardAutoPlayer::PickPoint(*card) : std::nullopt;
+        if (!at) co_return;
+        engine::InputInjector::Tap(*at);
+        for (int i = 0; i < 4; ++i) co_await engine::NextFrame{};
+    }
+    sub = StartRoutine(Snap("time_bonus", 0.3f));
+    co_await sub;
+
+    // A few seconds short of the end, long enough for the warning to tick, then the time back.
+    const float kept = hud->iCurTime;
+    constexpr int SHORT_SECONDS = 8;
+    const float startedAt = engine::Time::time();
+    Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::CHANGE_TIME, {Vudura::Object(SHORT_SECONDS)});
+    sub = StartRoutine(Snap("clock_warning", 1.3f));
+    co_await sub;
+    const float spent = engine::Time::time() - startedAt;
+    Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::CHANGE_TIME, {Vudura::Object(std::max(1.0f, kept - spent))});
+}
+
 engine::Routine GameAutoPlayer::TourFailure() {
     engine::RoutineHandle sub;
     sub = StartRoutine(Tap([this] { return ViewControl(Ids::GAME_VICTORY_VIEW, "NextLevellBtn"); },
@@ -463,6 +512,9 @@ engine::Routine GameAutoPlayer::PlayBoard(int level) {
         if (!m_touredPanels) {
             m_touredPanels = true;
             sub = StartRoutine(TourPanels());
+            co_await sub;
+            if (Failed()) co_return;
+            sub = StartRoutine(TourPlayAids());
             co_await sub;
             if (Failed()) co_return;
         }

@@ -71,6 +71,9 @@ private:
     engine::Routine Snap(std::string name, float settleSeconds = 0.8f);
     // The settings and debug panels over the running level, each closed again.
     engine::Routine TourPanels();
+    // The in-game aids on the running level, each put back: the armed gold finger, a hint and
+    // the clock's last-seconds warning (the time is set low for the picture and then restored).
+    engine::Routine TourPlayAids();
     // Starts the next level from the victory screen and lets its clock run out.
     engine::Routine TourFailure();
     engine::Routine PlayBoard(int level);

@@ -178,6 +178,10 @@ void Card3D::ShakeSelf() {
     engine::Tweens::ShakeRotation(transform(), 0.2f, 3.0f, 3, 3.0f, false).SetLoops(-1);
 }
 
+void Card3D::ShakeRefused() {
+    engine::Tweens::ShakeRotation(transform(), REFUSED_SHAKE_SECONDS, glm::vec3(0.0f, 0.0f, 14.0f), 18, 0.0f, true);
+}
+
 void Card3D::KillShakeAndResetRotation() {
     if (m_moveTween.IsActive()) m_moveTween.Complete();
     m_moveTween = {};

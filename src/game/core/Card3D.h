@@ -55,6 +55,11 @@ public:
     void RearrangeMovement(float x, float y, float z, bool ifLast);
     // An endless small wobble of the root.
     void ShakeSelf();
+    // A short sideways shake of the root, a "no": the block was picked with one of another
+    // picture. It turns the root only, so stopping it (KillShakeAndResetRotation) leaves the
+    // block upright on its place.
+    void ShakeRefused();
+    static constexpr float REFUSED_SHAKE_SECONDS = 0.4f;
     // Stops the root's tweens and stands it upright. A shuffle move that is cut short lands at
     // once, so a shuffle always ends and no block is left between places.
     void KillShakeAndResetRotation();

@@ -1,18 +1,23 @@
 #include "game/core/RayCastHitControl.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/res/PropertyReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/audio/MusicMgr.h"
 #include "framework/messaging/EventMsgMgr.h"
 #include "framework/messaging/MessageDef.h"
@@ -34,6 +39,10 @@ constexpr const char* SHOW_GAME_VICTORY_VIEW = "SHOW_GAME_VICTORY_VIEW";
 // Tutorial steps whose turns count: sideways only, then up and down only.
 constexpr int GUIDE_SIDEWAYS_STEP = 2;
 constexpr int GUIDE_UPRIGHT_STEP = 4;
+
+// Where on a face a tap may land, in face units from its centre: the centre first, then
+// towards the corners, for a face partly covered by a neighbour.
+constexpr std::array<glm::vec2, 5> FACE_SPOTS = {{{0.0f, 0.0f}, {0.3f, 0.3f}, {-0.3f, 0.3f}, {0.3f, -0.3f}, {-0.3f, -0.3f}}};
 
 Card3D* CardOfBody(const engine::GameObject* body) { return body ? body->GetComponentInParent<Card3D>() : nullptr; }
 
@@ -164,8 +173,9 @@ void RayCastHitControl::Pick(engine::GameObject* hitObject, Card3D* card) {
     DynamicData& data = DynamicData::Ins();
     if (data.bIsGoldFinger()) {
         KillShakeAnim();
-        TriggerGoldFinger(card);
+        const bool removed = TriggerGoldFinger(card);
         data.SetBIsGoldFinger(false);
+        if (m_goldFingerActed) m_goldFingerActed(removed);
         return;
     }
     engine::GameObject* first = m_FirstSelectedObject.Get();
@@ -187,7 +197,12 @@ void RayCastHitControl::Pick(engine::GameObject* hitObject, Card3D* card) {
         Match(hitObject, card);
         return;
     }
-    if (firstCard) firstCard->ChangeColor(CardColorConstant::ORIGINAL_COLOR);
+    if (firstCard) {
+        firstCard->ChangeColor(CardColorConstant::ORIGINAL_COLOR);
+        // The player sees which block the new one did not match, and hears that it was no pair.
+        firstCard->ShakeRefused();
+        Vudura::MusicMgr::Ins().PlayVoice(AduioPathConstant::ADUIO_WRONG_PATH);
+    }
     card->ChangeColor(CardColorConstant::CLICK_COLOR);
     m_FirstSelectedObject = hitObject;
     if (HintShown()) {
@@ -223,7 +238,9 @@ bool RayCastHitControl::RemoveFromBoard(engine::GameObject* root) {
 }
 
 void RayCastHitControl::SetEliminate(Card3D* first, Card3D* second) {
+    m_eliminatingCentre = (first->transform()->position() + second->transform()->position()) * 0.5f;
     Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::ADD_TIME, {});
+    m_eliminatingCentre.reset();
     listDestoryCard.emplace_back(first->gameObject());
     listDestoryCard.emplace_back(second->gameObject());
     first->SetElimination();
@@ -302,9 +319,9 @@ void RayCastHitControl::KillShakeAnim() {
         if (Card3D* card = mgr->CardOf(entry.Get())) card->KillShakeAndResetRotation();
 }
 
-void RayCastHitControl::TriggerGoldFinger(Card3D* picked) {
+bool RayCastHitControl::TriggerGoldFinger(Card3D* picked) {
     Card3DMgr* mgr = cardMgr.Get();
-    if (!mgr) return;
+    if (!mgr) return false;
     const std::string& content = picked->GetContent();
     Card3D* partner = nullptr;
     for (const auto& entry : mgr->List_AllCard) {
@@ -314,7 +331,7 @@ void RayCastHitControl::TriggerGoldFinger(Card3D* picked) {
             break;
         }
     }
-    if (!partner) return;
+    if (!partner) return false;
     // A selection naming a removed block would later eliminate a board block without its pair.
     if (Card3D* selected = CardOfBody(m_FirstSelectedObject.Get()); selected == picked || selected == partner)
         EmptyPreCard();
@@ -322,6 +339,13 @@ void RayCastHitControl::TriggerGoldFinger(Card3D* picked) {
     RemoveFromBoard(partner->gameObject());
     SetEliminate(picked, partner);
     if (mgr->List_AllCard.empty()) Victory();
+    return true;
+}
+
+void RayCastHitControl::DisarmGoldFinger() {
+    KillShakeAnim();
+    if (Card3D* selected = CardOfBody(m_FirstSelectedObject.Get())) selected->ShakeSelf();
+    DynamicData::Ins().SetBIsGoldFinger(false);
 }
 
 void RayCastHitControl::Tip() {
@@ -355,6 +379,88 @@ void RayCastHitControl::Tip() {
     showTip[1] = mgr->CardOf(list[size_t(bestSecond)].Get());
     for (auto& hinted : showTip)
         if (Card3D* c = hinted.Get()) c->ChangeColor(CardColorConstant::TIP_COLOR);
+}
+
+bool RayCastHitControl::ShowPickableTip() {
+    Card3DMgr* mgr = cardMgr.Get();
+    if (!mgr || HintShown()) return false;
+    std::vector<Card3D*> selectable;
+    for (const auto& entry : mgr->List_AllCard)
+        if (Card3D* card = mgr->CardOf(entry.Get()); card && card->IfCanSelect) selectable.push_back(card);
+    // Board order decides among the pairs; the reach of each block is asked once.
+    std::vector<int> reach(selectable.size(), -1);
+    auto inReach = [&](size_t i) {
+        if (reach[i] < 0) reach[i] = PickPoint(*selectable[i]) ? 1 : 0;
+        return reach[i] == 1;
+    };
+    using Pair = std::array<Card3D*, 2>;
+    std::optional<Pair> reachable;
+    std::optional<Pair> earliest;
+    for (size_t i = 0; i < selectable.size() && !reachable; ++i) {
+        for (size_t j = i + 1; j < selectable.size(); ++j) {
+            if (selectable[i]->GetContent() != selectable[j]->GetContent()) continue;
+            const Pair pair{selectable[i], selectable[j]};
+            if (!earliest) earliest = pair;
+            if (inReach(i) && inReach(j)) {
+                reachable = pair;
+                break;
+            }
+        }
+    }
+    const std::optional<Pair>& shown = reachable ? reachable : earliest;
+    if (!shown) return false;
+    EmptyPreCard();
+    for (size_t k = 0; k < 2; ++k) {
+        showTip[k] = (*shown)[k];
+        (*shown)[k]->ChangeColor(CardColorConstant::TIP_COLOR);
+    }
+    return true;
+}
+
+std::optional<glm::vec2> RayCastHitControl::PickPoint(const Card3D& card) {
+    engine::Camera* camera = engine::Camera::main();
+    const engine::GameObject* body = card.Body();
+    engine::MeshRenderer* renderer = card.Renderer();
+    if (!camera || !body || !renderer || !body->activeInHierarchy()) return std::nullopt;
+    const engine::Transform* mesh = renderer->transform();
+    const glm::vec3 centre = mesh->position();
+    const glm::vec3 toCamera = glm::normalize(camera->transform()->position() - centre);
+
+    struct Face {
+        glm::vec3 normal, u, v;
+        float facing;
+    };
+    std::vector<Face> faces;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {-1.0f, 1.0f}) {
+            glm::vec3 n(0.0f), u(0.0f), v(0.0f);
+            n[axis] = sign;
+            u[(axis + 1) % 3] = 1.0f;
+            v[(axis + 2) % 3] = 1.0f;
+            const float facing = glm::dot(glm::normalize(mesh->TransformDirection(n)), toCamera);
+            if (facing > 0.05f) faces.push_back({n, u, v, facing});
+        }
+    }
+    std::sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.facing > b.facing; });
+
+    const glm::vec2 screen(engine::Screen::width(), engine::Screen::height());
+    // Only an interface that exists can cover a point; asking must not make one.
+    engine::Engine* running = engine::Engine::Current();
+    engine::EventSystem* events = running ? running->FindService<engine::EventSystem>() : nullptr;
+    for (const Face& face : faces) {
+        for (const glm::vec2& spot : FACE_SPOTS) {
+            const glm::vec3 local = face.normal * 0.5f + face.u * spot.x + face.v * spot.y;
+            const glm::vec3 at = camera->WorldToScreenPoint(mesh->TransformPoint(local));
+            if (at.z <= 0.0f || at.x < 1.0f || at.y < 1.0f || at.x > screen.x - 1.0f || at.y > screen.y - 1.0f)
+                continue;
+            // A press there would start on the interface, which the tap step leaves alone.
+            if (events && events->Raycast(glm::vec2(at)).gameObject) continue;
+            engine::RaycastHit hit;
+            if (engine::Physics::Raycast(camera->ScreenPointToRay(glm::vec2(at)), hit) && hit.gameObject == body)
+                return glm::vec2(at);
+        }
+    }
+    return std::nullopt;
 }
 
 Card3D* RayCastHitControl::GetShowTip() const { return showTip[0].Get(); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -56,8 +57,21 @@ public:
     bool IsGoldFinger() const;
     void ShakeCard3D();
     void KillShakeAnim();
+    // Disarms an armed gold finger without using it: the blocks stop shaking, a selected block
+    // goes on shaking as a selection does.
+    void DisarmGoldFinger();
     // Shows the earliest matching pair in board order; shows nothing when there is none.
     void Tip();
+    // The hint a player asks for: the first pair in board order whose two blocks a tap can pick
+    // from where the board stands now; when no pair is in reach, the earliest selectable pair
+    // (a turn brings it round). A half-made selection is dropped first, so the two hinted blocks
+    // are the only ones marked. False, and nothing changes, when a hint is shown already or no
+    // pair is left.
+    bool ShowPickableTip();
+    // Where on the screen a tap picks this block (a ray through the point hits the block's body
+    // first, and no interface element covers the point), trying its faces that look towards the
+    // camera; none when nothing of it can be hit.
+    static std::optional<glm::vec2> PickPoint(const Card3D& card);
     Card3D* GetShowTip() const;
     // No hint is shown.
     bool IsTip() const;
@@ -83,6 +97,12 @@ public:
     bool InGuide() const;
     void SetGuideIgnoredTapHook(std::function<void()> ignoredTap) { m_guideIgnoredTap = std::move(ignoredTap); }
     void SetRandomSeed(std::uint32_t seed) { m_random.seed(seed); }
+    // Told when a pick uses an armed gold finger, with whether a pair went (the prop is spent
+    // only then). The finger is disarmed already.
+    void SetGoldFingerHook(std::function<void(bool removed)> acted) { m_goldFingerActed = std::move(acted); }
+    // World point between the two blocks of the pair being eliminated, while its "ADD_TIME"
+    // is sent; none at any other time.
+    std::optional<glm::vec3> EliminatingPairCentre() const { return m_eliminatingCentre; }
 
     std::string TypeName() const override { return "RayCastHitControl"; }
     void Deserialize(const engine::PropertyReader& reader) override;
@@ -101,7 +121,8 @@ private:
     void Match(engine::GameObject* secondBody, Card3D* second);
     void SetEliminate(Card3D* first, Card3D* second);
     void Victory();
-    void TriggerGoldFinger(Card3D* picked);
+    // True when the picked block and a partner were removed.
+    bool TriggerGoldFinger(Card3D* picked);
     void ClearTipShow();
     void ResetTipShow();
     bool HintShown() const;
@@ -124,6 +145,8 @@ private:
     std::function<bool()> m_inGuide;
     std::function<bool()> m_guideRotationStep;
     std::function<void()> m_guidePairStep;
+    std::function<void(bool)> m_goldFingerActed;
+    std::optional<glm::vec3> m_eliminatingCentre;
     std::function<void()> m_guideIgnoredTap;
     std::mt19937 m_random{std::random_device{}()};
     bool m_registered = false;

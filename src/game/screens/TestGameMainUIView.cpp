@@ -1,11 +1,23 @@
 #include "game/screens/TestGameMainUIView.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Tr.h"
+#include "engine/input/KeyCode.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/audio/MusicMgr.h"
@@ -13,12 +25,16 @@
 #include "framework/messaging/MessageDef.h"
 #include "framework/mvc/VelmarFacade.h"
 #include "framework/net/AppBaseDataVO.h"
+#include "framework/res/SimpleResMgr.h"
 #include "framework/sdk/AnalyticsEventMgr.h"
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
 #include "game/core/AduioPathConstant.h"
 #include "game/core/DynamicData.h"
+#include "game/core/LevelDataModel.h"
 #include "game/core/RayCastHitControl.h"
 #include "game/progress/LocalDataMgr.h"
+#include "game/screens/KeyShortcut.h"
+#include "game/screens/ScreenTexts.h"
 #include "game/screens/ViewControls.h"
 
 namespace game {
@@ -60,6 +76,23 @@ void JumpLocalY(engine::GameObject* object, float by) {
     transform->SetLocalPosition(position);
 }
 
+// Seconds to a tenth, without a trailing ".0": 4.5 stays 4.5, 5.0 reads 5.
+std::string TenthsText(float seconds) {
+    const float tenths = std::round(seconds * 10.0f) / 10.0f;
+    char buffer[32];
+    if (std::fabs(tenths - std::round(tenths)) < 1e-4f)
+        std::snprintf(buffer, sizeof buffer, "%d", int(std::lround(tenths)));
+    else
+        std::snprintf(buffer, sizeof buffer, "%.1f", double(tenths));
+    return buffer;
+}
+
+constexpr glm::vec4 WARN_TEXT_COLOR{1.0f, 0.36f, 0.3f, 1.0f};
+constexpr float GLOW_PULSE_SECONDS = 0.6f;
+// How much of a button that is off still shows.
+constexpr float OFF_ALPHA = 0.45f;
+constexpr float CLOCK_PULSE_SECONDS = 0.35f;
+
 // Ends a bar's slide where it was going, so an early hide or a second show starts from the
 // resting place instead of half way.
 void FinishMoves(engine::GameObject* object) {
@@ -85,6 +118,16 @@ void TestGameMainUIView::OnControlInit() {
     m_buttomMask = screens::ControlObject(*this, "ButtomMask");
     m_guideGroup = screens::ControlObject(*this, "GuideGroup");
     DynamicData::Ins().destroyArea = screens::ControlObject(*this, "DestroyArea");
+    m_timeText = screens::Control<engine::Text>(*this, "TimeText");
+    m_timeFill = screens::Control<engine::Image>(*this, "TimeFill");
+    m_hintBtn = screens::Control<engine::Button>(*this, "HintBtn");
+    m_hintCountText = screens::Control<engine::Text>(*this, "HintCountText");
+    m_goldFingerGlow = screens::ControlObject(*this, "GoldFingerGlow");
+    m_goldFingerTip = screens::ControlObject(*this, "GoldFingerTip");
+    m_floatLayer = screens::ControlObject(*this, "FloatLayer");
+    if (engine::GameObject* tip = m_goldFingerTip.Get())
+        if (auto* text = tip->GetComponent<engine::Text>()) text->SetText(engine::Tr("tap a cube: its pair goes too"));
+    RefreshHintButton();
 
     JumpLocalY(m_top.Get(), BAR_OFFSET);
     JumpLocalY(m_topMask.Get(), BAR_OFFSET);
@@ -97,6 +140,11 @@ void TestGameMainUIView::OnRegControlEvent() {
     BindButton("GoldFingerBtn", &TestGameMainUIView::OnGoldFingerBtn);
     BindButton("SettingBtn", &TestGameMainUIView::OnSettingBtn);
     BindButton("GMBtn", &TestGameMainUIView::OnGMBtn);
+    BindButton("HintBtn", &TestGameMainUIView::OnHintBtn);
+    if (engine::GameObject* root = ViewRoot())
+        root->AddComponent<KeyShortcut>()->Bind(engine::KeyCode::H, [this] { OnHintBtn(); });
+    if (RayCastHitControl* control = SelectionControl())
+        control->SetGoldFingerHook([this](bool removed) { OnGoldFingerActed(removed); });
     RegisterEvents(true);
     StartTimers();
 }
@@ -142,6 +190,7 @@ void TestGameMainUIView::StartTimers() {
 }
 
 void TestGameMainUIView::OnRemove() {
+    if (RayCastHitControl* control = SelectionControl()) control->SetGoldFingerHook({});
     handle.Cancel();
     appsFlyerHandle.Cancel();
     RegisterEvents(false);
@@ -192,6 +241,7 @@ void TestGameMainUIView::OnTimeTick() {
     const float ratio = allTime > 0 ? iCurTime / float(allTime) : 0.0f;
     DynamicData::Ins().fRatio = ratio;
     if (engine::Slider* slider = m_timeSlider.Get()) slider->SetValueWithoutNotify(ratio);
+    ShowClock(true);
     if (iCurTime > -1.0f && iCurTime <= FAIL_TIME) OnTimeOut();
 }
 
@@ -229,21 +279,80 @@ void TestGameMainUIView::OnTipBtn() {
     control->Rearrange3DBlocks();
 }
 
+// Arming costs nothing: the prop is spent when the finger takes a pair (OnGoldFingerActed), and
+// a second press puts it away unused.
 void TestGameMainUIView::OnGoldFingerBtn() {
     RayCastHitControl* control = SelectionControl();
+    if (DynamicData::Ins().bIsGoldFinger()) {
+        if (control) control->DisarmGoldFinger();
+        else DynamicData::Ins().SetBIsGoldFinger(false);
+        ShowGoldFingerArmed(false);
+        return;
+    }
     if (!PropsAllowed(iFingerCount) || !control || !control->IsGoldFinger()) return;
     control->ShakeCard3D();
+    DynamicData::Ins().SetBIsGoldFinger(true);
+    ShowGoldFingerArmed(true);
+}
+
+void TestGameMainUIView::OnGoldFingerActed(bool removed) {
+    ShowGoldFingerArmed(false);
+    if (!removed) return;
     Vudura::AnalyticsEventMgr::SendAnalyticsEvent("Prop_2_GoldFinger", LevelValue());
     iFingerCount -= 1;
     ShowPropCounts();
     LocalDataMgr::Ins().ChangeGoldFingerNum(-1);
-    DynamicData::Ins().SetBIsGoldFinger(true);
+}
+
+void TestGameMainUIView::ShowGoldFingerArmed(bool armed) {
+    SetShown(m_goldFingerTip.Get(), armed);
+    engine::GameObject* glow = m_goldFingerGlow.Get();
+    if (!glow) return;
+    auto* image = glow->GetComponent<engine::Image>();
+    if (image) engine::Tweens::KillTweensOf(image);
+    glow->SetActive(armed);
+    if (!armed || !image) return;
+    engine::Ref<engine::Image> ref = image;
+    const float full = image->color().a > 0.0f ? image->color().a : 1.0f;
+    image->SetAlpha(full);
+    engine::Tweens::Fade(
+        [ref] { return ref ? ref->color() : glm::vec4(0.0f); },
+        [ref](glm::vec4 c) {
+            if (engine::Image* i = ref.Get()) i->SetColor(c);
+        },
+        full * 0.35f, GLOW_PULSE_SECONDS)
+        .SetTarget(image)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+bool TestGameMainUIView::RefreshHintButton() {
+    // The tutorial shows its own pairs; a hint there would point elsewhere.
+    const bool enabled = m_hintsLeft > 0 && !InGuide();
+    if (engine::Button* button = m_hintBtn.Get()) {
+        button->SetInteractable(enabled);
+        if (auto* group = button->GetComponent<engine::CanvasGroup>()) group->SetAlpha(enabled ? 1.0f : OFF_ALPHA);
+    }
+    if (engine::Text* text = m_hintCountText.Get()) text->SetText(std::to_string(m_hintsLeft));
+    return enabled;
+}
+
+void TestGameMainUIView::OnHintBtn() {
+    if (!RefreshHintButton()) return;
+    const DynamicData& data = DynamicData::Ins();
+    // A paused clock means a popup is open or the level is over.
+    if (!data.bIsStartGame || data.bIsRearranging || ClockPaused()) return;
+    RayCastHitControl* control = SelectionControl();
+    if (!control || !control->ShowPickableTip()) return;
+    m_hintsLeft -= 1;
+    RefreshHintButton();
+    Vudura::MusicMgr::Ins().PlayVoice(AduioPathConstant::ADUIO_ITEM_PATH);
 }
 
 void TestGameMainUIView::OnSettingBtn() {
     if (DynamicData::Ins().bIsSetting) return;
     if (RayCastHitControl* control = SelectionControl()) control->KillShakeAnim();
     DynamicData::Ins().SetBIsGoldFinger(false);
+    ShowGoldFingerArmed(false);
     Vudura::MusicMgr::Ins().PlayVoice(AduioPathConstant::ADUIO_BUTTON_PATH);
     Vudura::VelmarFacade::Ins().SendNotification(Notes::SHOW_SETTING_VIEW);
     Vudura::EventMsgMgr::Ins().SendEvent(MessageDef::START_TIME_UPDATE, {Vudura::Object(false)});
@@ -256,11 +365,76 @@ void TestGameMainUIView::OnGMBtn() {
 
 void TestGameMainUIView::OnChangeTime(const Vudura::ObjectArray& args) {
     float seconds = 0.0f;
-    if (NumberArg(args, seconds)) iCurTime = seconds;
+    if (!NumberArg(args, seconds)) return;
+    iCurTime = seconds;
+    ShowClock(false);
 }
 
 void TestGameMainUIView::OnAddTime(const Vudura::ObjectArray&) {
-    iCurTime += float(DynamicData::Ins().allTime()) * ADD_TIME_SHARE;
+    const float added = float(DynamicData::Ins().allTime()) * ADD_TIME_SHARE;
+    iCurTime += added;
+    ShowClock(false);
+    if (added > 0.0f) FloatTimeBonus(added);
+}
+
+void TestGameMainUIView::ShowClock(bool ticking) {
+    engine::Text* text = m_timeText.Get();
+    if (iCurTime <= IDLE_TIME) return;
+    const bool warning = iCurTime < WARN_TIME;
+    if (warning != m_warning) {
+        m_warning = warning;
+        if (engine::Image* fill = m_timeFill.Get()) fill->SetSprite(warning ? TIME_FILL_WARN_SPRITE : TIME_FILL_SPRITE);
+        if (text) text->SetColor(warning ? WARN_TEXT_COLOR : glm::vec4(1.0f));
+    }
+    const int seconds = std::max(0, int(std::floor(iCurTime)));
+    if (seconds == m_shownSeconds) return;
+    const bool countedDown = m_shownSeconds >= 0 && seconds < m_shownSeconds;
+    m_shownSeconds = seconds;
+    if (text) text->SetText(ScreenTexts::Fill(engine::Tr("{seconds} s"), "seconds", seconds));
+    if (!(ticking && warning && countedDown)) return;
+    Vudura::MusicMgr::Ins().PlayVoice(AduioPathConstant::ADUIO_TICK_PATH);
+    if (text) {
+        engine::Tweens::KillTweensOf(text->transform(), true);
+        engine::Tweens::PunchScale(text->transform(), glm::vec3(0.35f, 0.35f, 0.0f), CLOCK_PULSE_SECONDS, 4, 0.5f);
+    }
+}
+
+void TestGameMainUIView::FloatTimeBonus(float seconds) {
+    engine::GameObject* layer = m_floatLayer.Get();
+    engine::RectTransform* layerRect = layer ? engine::RectTransform::Of(layer) : nullptr;
+    if (!layerRect) return;
+    // From the pair that was cleared; a bonus from elsewhere rises from the clock.
+    std::optional<glm::vec2> from;
+    const RayCastHitControl* control = SelectionControl();
+    const std::optional<glm::vec3> centre = control ? control->EliminatingPairCentre() : std::nullopt;
+    if (engine::Camera* camera = engine::Camera::main(); centre && camera) {
+        const glm::vec3 at = camera->WorldToScreenPoint(*centre);
+        if (at.z > 0.0f) from = glm::vec2(at);
+    }
+    if (!from)
+        if (engine::Text* text = m_timeText.Get()) from = text->rectTransform()->GetScreenRect().Centre();
+    glm::vec2 local(0.0f);
+    if (!from || !layerRect->ScreenPointToLocalPoint(*from, local)) return;
+
+    engine::GameObject* bonus = Vudura::SimpleResMgr::Ins().InstantiationRes(TIME_BONUS_TEMPLATE, layer);
+    if (!bonus) return;
+    if (auto* rect = engine::RectTransform::Of(bonus)) rect->SetAnchoredPosition(local);
+    auto* text = bonus->GetComponent<engine::Text>();
+    if (text) text->SetText(ScreenTexts::Fill(engine::Tr("+{seconds} s"), "seconds", TenthsText(seconds)));
+    engine::Tweens::LocalMoveY(bonus->transform(), TIME_BONUS_RISE, TIME_BONUS_SECONDS)
+        .SetRelative()
+        .SetEase(engine::Ease::OutCubic);
+    if (text) {
+        engine::Ref<engine::Text> ref = text;
+        engine::Tweens::Fade([ref] { return ref ? ref->color() : glm::vec4(0.0f); },
+                             [ref](glm::vec4 c) {
+                                 if (engine::Text* t = ref.Get()) t->SetColor(c);
+                             },
+                             0.0f, TIME_BONUS_SECONDS * 0.5f)
+            .SetDelay(TIME_BONUS_SECONDS * 0.5f)
+            .SetTarget(text);
+    }
+    engine::Destroy(bonus, TIME_BONUS_SECONDS);
 }
 
 void TestGameMainUIView::OnStartTimeUpdate(const Vudura::ObjectArray& args) {
@@ -286,13 +460,20 @@ void TestGameMainUIView::ShowTutorialCaption(engine::Text* levelIdText, bool tut
 }
 
 void TestGameMainUIView::OnShowLevelId(const Vudura::ObjectArray& args) {
-    float id = 0.0f;
+    float id = float(DynamicData::Ins().LevelID());
     if (NumberArg(args, id))
         if (engine::Text* text = m_levelIdText.Get()) {
             text->SetText(std::to_string(int(id)));
             ShowTutorialCaption(text, int(id) == 0);
         }
     ReloadPropCounts();
+    // Each start of a board gives the level's hints afresh, and a finger armed on the board
+    // before is put away: nothing of it is shaking any more.
+    const LevelDataModel* record = DynamicData::Ins().getDataByID(int(id));
+    m_hintsLeft = record ? std::max(0, record->tipCount) : 0;
+    RefreshHintButton();
+    DynamicData::Ins().SetBIsGoldFinger(false);
+    ShowGoldFingerArmed(false);
 }
 
 void TestGameMainUIView::OnUpdatePropNumDisplay(const Vudura::ObjectArray&) { ReloadPropCounts(); }
@@ -326,6 +507,7 @@ void TestGameMainUIView::ShowPropButtons() {
     const bool on = !InGuide();
     for (const char* key : {"TipBtn", "GoldFingerBtn"})
         if (auto* button = screens::Control<engine::Button>(*this, key)) button->SetInteractable(on);
+    RefreshHintButton();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class Image;
 class Slider;
 class Text;
 }  // namespace engine
@@ -36,6 +37,14 @@ public:
     static constexpr float FAIL_TIME = 0.5f;
     // Share of the level's full time an eliminated pair gives back.
     static constexpr float ADD_TIME_SHARE = 0.025f;
+    // Below this many seconds the clock warns: red bar and seconds, a pulse and a tick a second.
+    static constexpr float WARN_TIME = 10.0f;
+    static constexpr const char* TIME_FILL_SPRITE = "Pictures/UI/bar_fill";
+    static constexpr const char* TIME_FILL_WARN_SPRITE = "Pictures/UI/bar_fill_warn";
+    // The "+N s" of a cleared pair: how far it floats up (canvas units) and for how long.
+    static constexpr const char* TIME_BONUS_TEMPLATE = "Prefabs/Game/TimeBonus";
+    static constexpr float TIME_BONUS_RISE = 180.0f;
+    static constexpr float TIME_BONUS_SECONDS = 1.2f;
 
     using UIView::UIView;
     ~TestGameMainUIView() override;
@@ -58,6 +67,12 @@ public:
     // The settings button's pause, for the keyboard.
     void OpenPause() { OnSettingBtn(); }
     RayCastHitControl* SelectionControl() const;
+    // Hints the player may still ask for on this level (the level record's tip count, from the
+    // level's start).
+    int HintsLeft() const { return m_hintsLeft; }
+    // Whether the hint button (and its key) may be pressed now; also sets the button so.
+    bool RefreshHintButton();
+    bool ClockWarning() const { return m_warning; }
 
 private:
     void BindButton(const char* key, void (TestGameMainUIView::*press)());
@@ -70,6 +85,14 @@ private:
 
     void OnTipBtn();
     void OnGoldFingerBtn();
+    void OnHintBtn();
+    // The selection controller used an armed gold finger; it is spent when a pair went.
+    void OnGoldFingerActed(bool removed);
+    // Glow and line of an armed gold finger, on or off.
+    void ShowGoldFingerArmed(bool armed);
+    // The seconds, the bar's colour, and in the last seconds a pulse and a tick per second.
+    void ShowClock(bool ticking);
+    void FloatTimeBonus(float seconds);
     void OnSettingBtn();
     void OnGMBtn();
 
@@ -103,6 +126,17 @@ private:
     engine::Ref<engine::GameObject> m_topMask;
     engine::Ref<engine::GameObject> m_buttomMask;
     engine::Ref<engine::GameObject> m_guideGroup;
+    engine::Ref<engine::Text> m_timeText;
+    engine::Ref<engine::Image> m_timeFill;
+    engine::Ref<engine::Button> m_hintBtn;
+    engine::Ref<engine::Text> m_hintCountText;
+    engine::Ref<engine::GameObject> m_goldFingerGlow;
+    engine::Ref<engine::GameObject> m_goldFingerTip;
+    engine::Ref<engine::GameObject> m_floatLayer;
+    int m_hintsLeft = 0;
+    // The whole seconds last shown, so the tick sounds once per second and not per timer tick.
+    int m_shownSeconds = -1;
+    bool m_warning = false;
 
     Vudura::TimerCountHelper::Handle handle;
     Vudura::TimerCountHelper::Handle appsFlyerHandle;
