@@ -13,7 +13,8 @@ DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr >"$tmp/install.out" 2
   { cat "$tmp/install.out" >&2; fail "cmake --install failed"; }
 usr="$tmp/root/usr"
 
-for file in bin/cubepairs bin/cubepairs-levelcheck share/cubepairs/Config/Shape.json \
+for file in bin/cubepairs bin/cubepairs-levelcheck bin/cubepairs-editor share/cubepairs/Config/Shape.json \
+            share/cubepairs/locale/zh_CN/LC_MESSAGES/cubepairs.mo \
             share/cubepairs/Scenes/Loading.scene share/applications/$id.desktop \
             share/metainfo/$id.metainfo.xml share/man/man6/cubepairs.6; do
   [ -f "$usr/$file" ] || fail "$file was not installed"
@@ -36,6 +37,15 @@ grep -q "^hall drawn after" "$tmp/run.out" || { cat "$tmp/run.out" >&2; fail "no
 grep -qF "resources in $usr/share/cubepairs" "$tmp/data/cubepairs.log" ||
   { cat "$tmp/data/cubepairs.log" >&2; fail "the installed game did not use the installed resources"; }
 grep -q "levels loaded" "$tmp/data/cubepairs.log" || fail "the installed game loaded no levels"
+# The installed game speaks Chinese from its installed catalogue.
+"$usr/bin/cubepairs" --headless --frames 3 --lang zh_CN --verbose --data-dir "$tmp/data-zh" >"$tmp/run-zh.out" 2>&1 ||
+  { cat "$tmp/run-zh.out" >&2; fail "the installed game did not start in Chinese"; }
+grep -q "texts in zh_CN (" "$tmp/data-zh/cubepairs.log" ||
+  { cat "$tmp/data-zh/cubepairs.log" >&2; fail "the installed game found no Chinese catalogue"; }
+# The installed editor opens on the installed resources too.
+"$usr/bin/cubepairs-editor" --headless --frames 3 --data-dir "$tmp/data-editor" >"$tmp/editor.out" 2>&1 ||
+  { cat "$tmp/editor.out" >&2; fail "the installed editor did not start"; }
+grep -q "first frame after" "$tmp/editor.out" || { cat "$tmp/editor.out" >&2; fail "the installed editor drew no frame"; }
 "$usr/bin/cubepairs-levelcheck" "$usr/share/cubepairs/Config/Shape.json" >"$tmp/check.out" ||
   { cat "$tmp/check.out" >&2; fail "the installed level checker refused the installed levels"; }
 

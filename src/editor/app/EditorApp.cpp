@@ -92,6 +92,9 @@ int EditorApp::RunScreenshot(engine::Engine& engine) {
 
 int EditorApp::Run() {
     if (!PrepareDataDir()) return 1;
+    // Installed, the editor reads the game's resources beside its program, as the game does.
+    if (const std::string installed = engine::Paths::InstalledResourceRoot("cubepairs"); !installed.empty())
+        engine::Paths::SetResourceRoot(installed);
     engine::Log::Info(engine::Log::Green("Cube Pairs editor " CUBEPAIRS_VERSION " starting; data in " +
                                          engine::Paths::DataDir()));
     engine::I18n::Setup(m_options.language);
