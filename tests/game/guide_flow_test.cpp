@@ -2,6 +2,7 @@
 // guided start, taps on the blocks, drags that turn the board and the finish button.
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/core/Log.h"
 #include "guide_fixture.h"
 
@@ -190,6 +191,9 @@ TEST_F(GuidePropsTest, ThePropButtonsAreOffForTheGuideWhoseClockStillRuns) {
     for (const char* name : {"TipBtn", "GoldFingerBtn", "HintBtn"}) {
         ASSERT_NE(PropButton(name), nullptr) << name;
         EXPECT_FALSE(PropButton(name)->IsInteractable()) << name;
+        const auto* group = PropButton(name)->GetComponent<engine::CanvasGroup>();
+        ASSERT_NE(group, nullptr) << name;
+        EXPECT_LT(group->alpha(), 0.6f) << name << " must look off too";
     }
     const game::PropNumRecordItem stock = game::LocalDataMgr::Ins().GetPropNumRecordItem();
     const std::vector<glm::vec3> before = BlockPlaces();
@@ -217,7 +221,10 @@ TEST_F(GuidePropsTest, ThePropButtonsAreOffForTheGuideWhoseClockStillRuns) {
     engine::InputInjector::Tap(finish->GetScreenRect().Centre());
     engine.StepSeconds(0.5f, DT);
     ASSERT_FALSE(Guide()->InGuide());
-    for (const char* name : {"TipBtn", "GoldFingerBtn"}) EXPECT_TRUE(PropButton(name)->IsInteractable()) << name;
+    for (const char* name : {"TipBtn", "GoldFingerBtn"}) {
+        EXPECT_TRUE(PropButton(name)->IsInteractable()) << name;
+        EXPECT_FLOAT_EQ(PropButton(name)->GetComponent<engine::CanvasGroup>()->alpha(), 1.0f) << name;
+    }
 }
 
 TEST_F(GuideTest, ATapWhileATurnIsAskedPulsesTheHandAndTheArrow) {

@@ -328,10 +328,7 @@ void TestGameMainUIView::ShowGoldFingerArmed(bool armed) {
 bool TestGameMainUIView::RefreshHintButton() {
     // The tutorial shows its own pairs; a hint there would point elsewhere.
     const bool enabled = m_hintsLeft > 0 && !InGuide();
-    if (engine::Button* button = m_hintBtn.Get()) {
-        button->SetInteractable(enabled);
-        if (auto* group = button->GetComponent<engine::CanvasGroup>()) group->SetAlpha(enabled ? 1.0f : OFF_ALPHA);
-    }
+    if (engine::Button* button = m_hintBtn.Get()) ShowButtonOn(*button, enabled);
     if (engine::Text* text = m_hintCountText.Get()) text->SetText(std::to_string(m_hintsLeft));
     return enabled;
 }
@@ -506,8 +503,16 @@ void TestGameMainUIView::ShowPropCounts() {
 void TestGameMainUIView::ShowPropButtons() {
     const bool on = !InGuide();
     for (const char* key : {"TipBtn", "GoldFingerBtn"})
-        if (auto* button = screens::Control<engine::Button>(*this, key)) button->SetInteractable(on);
+        if (auto* button = screens::Control<engine::Button>(*this, key)) ShowButtonOn(*button, on);
     RefreshHintButton();
+}
+
+void TestGameMainUIView::ShowButtonOn(engine::Button& button, bool on) {
+    button.SetInteractable(on);
+    // The whole button fades, badge and icon too: a tint of the face alone reads as pressable.
+    engine::CanvasGroup* group = button.GetComponent<engine::CanvasGroup>();
+    if (!group && !on) group = button.gameObject()->AddComponent<engine::CanvasGroup>();
+    if (group) group->SetAlpha(on ? 1.0f : OFF_ALPHA);
 }
 
 }  // namespace game

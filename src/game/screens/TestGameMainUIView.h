@@ -113,6 +113,8 @@ private:
     // The prop buttons are off during the guided level: a shuffle would move its pairs away
     // from where the hand points.
     void ShowPropButtons();
+    // Interactable or not, and faded when not, so a button that does nothing looks it.
+    static void ShowButtonOn(engine::Button& button, bool on);
     // A prop button's shared conditions: some left, a game running, no prop in progress.
     bool PropsAllowed(int count) const;
 
