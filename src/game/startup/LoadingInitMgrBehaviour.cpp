@@ -41,6 +41,8 @@ void LoadingInitMgrBehaviour::OnInit() {
     data.SecretKey = SecretKey;
     data.SPublicKey = SPublicKey;
     data.SPassWords = SPassWords;
+    data.SLoginSalt = settings.SLoginSalt;
+    data.ApplyDefaultLoginIp(settings.LoginIp);
     data.IsUpdate = IsOpenCheckAsset;
     data.ResLoadType = ResLoadType;
     // The scene may offer the test panel; a player sees it only in a run started for debugging.

@@ -20,6 +20,8 @@ std::vector<std::pair<const char*, std::string StartupSettings::*>> Fields() {
             {"SecretKey", &StartupSettings::SecretKey},
             {"SPublicKey", &StartupSettings::SPublicKey},
             {"SPassWords", &StartupSettings::SPassWords},
+            {"SLoginSalt", &StartupSettings::SLoginSalt},
+            {"LoginIp", &StartupSettings::LoginIp},
             {"RegularRealmName1", &StartupSettings::RegularRealmName1},
             {"RegularRealmName2", &StartupSettings::RegularRealmName2},
             {"DebugRealmName1", &StartupSettings::DebugRealmName1}};

@@ -21,6 +21,10 @@ struct StartupSettings {
     std::string SecretKey;
     std::string SPublicKey;
     std::string SPassWords;
+    // The login signature's salt, shared with the server, and the login server's address when
+    // the player has not picked one (the preference "LOGIN_IP").
+    std::string SLoginSalt;
+    std::string LoginIp;
     // The two configuration services of the regular deployment, and the debug one.
     std::string RegularRealmName1;
     std::string RegularRealmName2;

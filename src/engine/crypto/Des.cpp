@@ -1,0 +1,90 @@
+#include "engine/crypto/Des.h"
+
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+
+#include <memory>
+#include <mutex>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct Ciphers {
+    EVP_CIPHER* ecb = nullptr;
+    EVP_CIPHER* cbc = nullptr;
+};
+
+// OpenSSL 3 keeps DES in the legacy provider; loading it replaces the implicit default, so the
+// default provider is loaded explicitly as well. Done once, from whichever thread asks first
+// (the network threads encrypt too).
+const Ciphers& Get() {
+    static Ciphers ciphers;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!OSSL_PROVIDER_load(nullptr, "legacy")) Log::Error("crypto: the OpenSSL legacy provider is missing; DES is unavailable");
+        if (!OSSL_PROVIDER_load(nullptr, "default")) Log::Error("crypto: the OpenSSL default provider is missing");
+        ciphers.ecb = EVP_CIPHER_fetch(nullptr, "DES-ECB", nullptr);
+        ciphers.cbc = EVP_CIPHER_fetch(nullptr, "DES-CBC", nullptr);
+        if (!ciphers.ecb || !ciphers.cbc) Log::Error("crypto: DES could not be fetched from OpenSSL");
+    });
+    return ciphers;
+}
+
+using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+std::optional<std::vector<std::uint8_t>> Run(const EVP_CIPHER* cipher, bool encrypt, bool padding,
+                                             std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                                             std::span<const std::uint8_t> data) {
+    if (!cipher) return std::nullopt;
+    if (key.size() != 8 || (!iv.empty() && iv.size() != 8)) {
+        Log::Error("crypto: a DES key and IV must be 8 bytes");
+        return std::nullopt;
+    }
+    CtxPtr ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    if (!ctx || !EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), iv.empty() ? nullptr : iv.data(), encrypt ? 1 : 0,
+                                    nullptr))
+        return std::nullopt;
+    EVP_CIPHER_CTX_set_padding(ctx.get(), padding ? 1 : 0);
+    std::vector<std::uint8_t> out(data.size() + 8);
+    int written = 0;
+    int tail = 0;
+    if (!EVP_CipherUpdate(ctx.get(), out.data(), &written, data.data(), static_cast<int>(data.size()))) return std::nullopt;
+    if (!EVP_CipherFinal_ex(ctx.get(), out.data() + written, &tail)) return std::nullopt;
+    out.resize(static_cast<std::size_t>(written + tail));
+    return out;
+}
+
+}  // namespace
+
+bool Des::Available() { return Get().ecb && Get().cbc; }
+
+std::optional<std::vector<std::uint8_t>> Des::EncryptEcbZeroPad(std::span<const std::uint8_t> key,
+                                                                std::span<const std::uint8_t> data) {
+    std::vector<std::uint8_t> padded(data.begin(), data.end());
+    padded.resize((padded.size() + 7) / 8 * 8, 0);
+    return Run(Get().ecb, true, false, key, {}, padded);
+}
+
+std::optional<std::vector<std::uint8_t>> Des::DecryptEcbZeroPad(std::span<const std::uint8_t> key,
+                                                                std::span<const std::uint8_t> data) {
+    if (data.size() % 8 != 0) return std::nullopt;
+    return Run(Get().ecb, false, false, key, {}, data);
+}
+
+std::optional<std::vector<std::uint8_t>> Des::EncryptCbcPkcs7(std::span<const std::uint8_t> key,
+                                                              std::span<const std::uint8_t> iv,
+                                                              std::span<const std::uint8_t> data) {
+    if (iv.size() != 8) return std::nullopt;
+    return Run(Get().cbc, true, true, key, iv, data);
+}
+
+std::optional<std::vector<std::uint8_t>> Des::DecryptCbcPkcs7(std::span<const std::uint8_t> key,
+                                                              std::span<const std::uint8_t> iv,
+                                                              std::span<const std::uint8_t> data) {
+    if (iv.size() != 8 || data.empty() || data.size() % 8 != 0) return std::nullopt;
+    return Run(Get().cbc, false, true, key, iv, data);
+}
+
+}  // namespace engine

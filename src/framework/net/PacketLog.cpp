@@ -1,0 +1,59 @@
+#include "framework/net/PacketLog.h"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+#include <google/protobuf/util/json_util.h>
+
+#include <algorithm>
+
+#include "framework/net/Packet.h"
+
+namespace Vudura {
+namespace {
+
+void Mask(google::protobuf::Message& message) {
+    const google::protobuf::Descriptor* descriptor = message.GetDescriptor();
+    const google::protobuf::Reflection* reflection = message.GetReflection();
+    for (int i = 0; i < descriptor->field_count(); ++i) {
+        const google::protobuf::FieldDescriptor* field = descriptor->field(i);
+        if (field->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE) {
+            if (field->is_repeated()) {
+                for (int j = 0; j < reflection->FieldSize(message, field); ++j)
+                    Mask(*reflection->MutableRepeatedMessage(&message, field, j));
+            } else if (reflection->HasField(message, field)) {
+                Mask(*reflection->MutableMessage(&message, field));
+            }
+            continue;
+        }
+        if (field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_STRING || field->is_repeated()) continue;
+        if (PacketLog::IsSecretFieldName(field->name()) && reflection->HasField(message, field))
+            reflection->SetString(&message, field, "***");
+    }
+}
+
+}  // namespace
+
+bool PacketLog::IsSecretFieldName(const std::string& name) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* word : {"password", "passwd", "key", "sign", "token", "secret"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
+std::string PacketLog::MessageJson(const Object& msg) {
+    if (msg.IsNull()) return "null";
+    if (const std::int64_t* time = msg.TryAs<std::int64_t>()) return std::to_string(*time);
+    const NetMessage* message = msg.TryAs<NetMessage>();
+    if (!message || !*message) return msg.ToString();
+    std::unique_ptr<google::protobuf::Message> copy((*message)->New());
+    copy->CopyFrom(**message);
+    Mask(*copy);
+    std::string json;
+    google::protobuf::util::JsonPrintOptions options;
+    options.preserve_proto_field_names = true;
+    if (!google::protobuf::util::MessageToJsonString(*copy, &json, options).ok()) return "{}";
+    return json;
+}
+
+}  // namespace Vudura
