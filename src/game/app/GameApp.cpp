@@ -15,6 +15,8 @@
 #include "engine/i18n/I18n.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
+#include "engine/net/CurlTransport.h"
+#include "engine/net/WebRequest.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
@@ -35,6 +37,7 @@
 #include "game/demo/DemoBoard.h"
 #include "game/demo/UiDemo.h"
 #include "game/startup/Startup.h"
+#include "game/startup/StartupSettings.h"
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIViewIDConstants.h"
 
@@ -252,6 +255,10 @@ int GameApp::Run() {
     if (!windowed && !m_options.headless) engine::Log::Warning("no window could be opened; running headless");
     engine::Engine engine(std::move(config));
     engine.GetService<engine::Renderer>();
+    // HTTP(S) for the address echo and content downloads; servers are checked against ca_file.
+    engine::CurlTransport::Options http;
+    http.caFile = StartupSettings::Load().ca_file;
+    engine::WebRequest::SetHttpTransport(std::make_unique<engine::CurlTransport>(http));
     BoardStage stage;
     if (m_options.level) {
         LoadContent();
