@@ -51,7 +51,7 @@ protected:
         FileSystem::WriteText(dir.File("www/big/blob.bin"), big);
         bigBody = big;
         server = std::make_unique<ContentServer>(dir.File("www"), dir.File("nginx"));
-        ASSERT_TRUE(server->Running());
+        ASSERT_TRUE(server->Running()) << server->Error();
         Install(server->CaFile());
     }
     void TearDown() override { WebRequest::SetHttpTransport(nullptr); }

@@ -44,7 +44,7 @@ protected:
         std::filesystem::copy_file(std::string(CUBEPAIRS_TEST_DIR) + "/../assets/Sprites/Menu/ui_menu_lock.png",
                                    dir.File("www/lock.png"));
         server = std::make_unique<ContentServer>(dir.File("www"), dir.File("nginx"), kRoutes);
-        ASSERT_TRUE(server->Running());
+        ASSERT_TRUE(server->Running()) << server->Error();
         engine::CurlTransport::Options options;
         options.caFile = server->CaFile();
         engine::WebRequest::SetHttpTransport(std::make_unique<engine::CurlTransport>(options));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <arpa/inet.h>
-#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -28,7 +27,7 @@ public:
     ContentServer(const std::string& root, const std::string& work, const std::string& extraLocations = "")
         : m_work(work) {
         std::filesystem::create_directories(m_work);
-        MakeCertificates();
+        if (!MakeCertificates()) return;
         m_plainPort = FreePort();
         m_tlsPort = FreePort();
         WriteConfig(root, extraLocations);
@@ -39,6 +38,8 @@ public:
     ContentServer& operator=(const ContentServer&) = delete;
 
     bool Running() const { return m_pid > 0; }
+    // Why it is not running.
+    const std::string& Error() const { return m_error; }
     std::string PlainUrl() const { return "http://127.0.0.1:" + std::to_string(m_plainPort) + "/"; }
     std::string TlsUrl() const { return "https://localhost:" + std::to_string(m_tlsPort) + "/"; }
     // The same TLS server under a name its certificate does not carry.
@@ -85,20 +86,23 @@ public:
     }
 
 private:
-    void Run(const std::string& command) {
+    bool Run(const std::string& command) {
         int rc = std::system((command + " >>'" + m_work + "/openssl.log' 2>&1").c_str());
-        ASSERT_EQ(rc, 0) << command;
+        if (rc != 0) m_error = "failed: " + command;
+        return rc == 0;
     }
 
-    void MakeCertificates() {
+    bool MakeCertificates() {
         const std::string w = "'" + m_work + "'";
         const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-        Run("openssl req -x509" + key + " -keyout " + w + "/ca.key -out " + w +
-            "/ca.crt -days 2 -subj '/CN=Cube Pairs Test Authority'");
-        Run("openssl req" + key + " -keyout " + w + "/server.key -out " + w + "/server.csr -subj /CN=localhost");
+        if (!Run("openssl req -x509" + key + " -keyout " + w + "/ca.key -out " + w +
+                 "/ca.crt -days 2 -subj '/CN=Cube Pairs Test Authority'"))
+            return false;
+        if (!Run("openssl req" + key + " -keyout " + w + "/server.key -out " + w + "/server.csr -subj /CN=localhost"))
+            return false;
         std::ofstream(m_work + "/server.ext") << "subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\n";
-        Run("openssl x509 -req -in " + w + "/server.csr -CA " + w + "/ca.crt -CAkey " + w + "/ca.key -CAcreateserial -out " +
-            w + "/server.crt -days 2 -extfile " + w + "/server.ext");
+        return Run("openssl x509 -req -in " + w + "/server.csr -CA " + w + "/ca.crt -CAkey " + w +
+                   "/ca.key -CAcreateserial -out " + w + "/server.crt -days 2 -extfile " + w + "/server.ext");
     }
 
     void WriteConfig(const std::string& root, const std::string& extra) {
@@ -122,7 +126,10 @@ private:
         pid_t pid = -1;
         int rc = posix_spawnp(&pid, "nginx", nullptr, nullptr, const_cast<char* const*>(argv), environ);
         if (rc != 0) rc = posix_spawn(&pid, "/usr/sbin/nginx", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-        ASSERT_EQ(rc, 0) << "nginx (Debian nginx-light, scripts/setup) did not start";
+        if (rc != 0) {
+            m_error = "nginx (Debian nginx-light, scripts/setup) did not start";
+            return;
+        }
         m_pid = pid;
         for (int i = 0; i < 250; ++i) {
             if (Accepts(m_plainPort) && Accepts(m_tlsPort)) return;
@@ -131,15 +138,18 @@ private:
                 m_pid = -1;
                 std::ifstream log(errors);
                 std::string text((std::istreambuf_iterator<char>(log)), {});
-                FAIL() << "nginx ended at start: " << text;
+                m_error = "nginx ended at start: " + text;
+                return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        FAIL() << "nginx did not listen within 5 s";
+        m_error = "nginx did not listen within 5 s";
+        Stop();
     }
 
     std::string m_work;
     int m_plainPort = 0;
     int m_tlsPort = 0;
     pid_t m_pid = -1;
+    std::string m_error;
 };
