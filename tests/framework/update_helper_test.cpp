@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -215,6 +218,42 @@ TEST_F(UpdateHelperTest, ASceneChangeStopsTheUpdateWithoutACode) {
     }
     EXPECT_EQ(code, -1);
     EXPECT_FALSE(engine::FileSystem::Exists(DeviceFile("Config.txt")));
+}
+
+TEST_F(UpdateHelperTest, KilledMidUpdateTheDeviceHoldsTheOldContentOrTheNew) {
+    ASSERT_EQ(Run(Fresh()), 1);
+    const std::string oldList = *engine::FileSystem::ReadText(DeviceFile("Config.txt"));
+    fs::copy(dir.File("data"), dir.File("keep"), fs::copy_options::recursive);
+    for (int i = 0; i < 15; ++i) Put("assets/Group" + std::to_string(i) + "/item.txt", "new " + std::to_string(i));
+    Build();
+    const std::string newList = ServerList().ToJson();
+    // The child makes its own transport thread; the parent's must be gone before the fork.
+    engine::WebRequest::SetHttpTransport(nullptr);
+
+    for (int round = 0; round < 12; ++round) {
+        // Back to the old content before each round.
+        fs::remove_all(dir.File("data"));
+        fs::copy(dir.File("keep"), dir.File("data"), fs::copy_options::recursive);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::CurlTransport::Options options;
+            options.caFile = server->CaFile();
+            engine::WebRequest::SetHttpTransport(std::make_unique<engine::CurlTransport>(options));
+            _exit(Run(Fresh()) == 1 ? 0 : 1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + round * 12));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        UpdateHelper::RecoverInterruptedUpdate();
+        std::string list = engine::FileSystem::ReadText(DeviceFile("Config.txt")).value_or("");
+        ASSERT_TRUE(list == oldList || list == newList) << "round " << round;
+        const VersionInfo device = *VersionInfo::Parse(list, "device");
+        for (const AssetBundleInfo& e : device.Configs)
+            EXPECT_EQ(engine::Md5::OfFile(DeviceFile(e.Path)).value_or(""), e.MD5) << "round " << round << ": " << e.Path;
+    }
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ std::string Lower(std::string s) {
 }
 
 std::string DevicePath(const std::string& path) { return PathTool::GetPersistentDataPath() + "/" + path; }
+std::string ListPath() { return PathTool::GetPersistentDataPath() + "/" + UpdateHelper::ConfigName; }
+std::string JournalPath() { return ListPath() + ".pending"; }
+std::string StagingRoot() { return PathTool::GetPersistentDataPath() + "/.staging"; }
 
 }  // namespace
 
@@ -59,6 +62,42 @@ std::optional<std::pair<int, int>> UpdateHelper::SplitVersion(const std::string&
     std::optional<int> minor = TextNumbers::ParseInt(version.substr(last + 1));
     if (!major || !minor) return std::nullopt;
     return std::make_pair(*major, *minor);
+}
+
+std::string UpdateHelper::StagingPath(const std::string& path) { return StagingRoot() + "/" + path; }
+
+bool UpdateHelper::Commit(const VersionInfo& list) {
+    std::error_code ec;
+    for (const AssetBundleInfo& e : list.Configs) {
+        if (!IsSafeContentPath(e.Path)) continue;
+        std::string staged = StagingPath(e.Path);
+        if (!fs::exists(staged, ec)) continue;  // already moved, or unchanged
+        engine::FileSystem::CreateDirectories(fs::path(DevicePath(e.Path)).parent_path().string());
+        fs::rename(staged, DevicePath(e.Path), ec);
+        if (ec) {
+            engine::Log::Error("content update: cannot move " + staged + " into place: " + ec.message());
+            return false;
+        }
+    }
+    fs::rename(JournalPath(), ListPath(), ec);
+    if (ec) {
+        engine::Log::Error("content update: cannot write the device list: " + ec.message());
+        return false;
+    }
+    fs::remove_all(StagingRoot(), ec);
+    return true;
+}
+
+void UpdateHelper::RecoverInterruptedUpdate() {
+    std::optional<std::string> journal = engine::FileSystem::ReadText(JournalPath());
+    if (!journal) return;
+    std::optional<VersionInfo> list = VersionInfo::Parse(*journal, JournalPath());
+    if (!list) {
+        engine::FileSystem::Delete(JournalPath());
+        return;
+    }
+    engine::Log::Warning("content update: finishing an update that was cut short");
+    Commit(*list);
 }
 
 void UpdateHelper::Compare(const VersionInfo& device, const VersionInfo& server, int type,
@@ -107,6 +146,7 @@ void UpdateHelper::CheckAsset(int type, std::function<void(float)> intervalActio
 }
 
 void UpdateHelper::ReadDeviceList() {
+    RecoverInterruptedUpdate();
     std::string path = PathTool::GetABPath(ConfigName);
     engine::Log::Info("拉取本地列表清单 >>>> " + path);
     if (std::optional<std::string> text = engine::FileSystem::ReadText(path)) m_device = VersionInfo::Parse(*text, path);
@@ -207,7 +247,7 @@ void UpdateHelper::CompareVersion() {
 void UpdateHelper::StartDownload(std::size_t index, int attempt) {
     const AssetBundleInfo& entry = m_downloads[index];
     std::string url = PlatformUrl() + entry.Path;
-    std::string target = DevicePath(entry.Path);
+    std::string target = StagingPath(entry.Path);
     engine::FileSystem::CreateDirectories(fs::path(target).parent_path().string());
     engine::Log::Info("开始下载网络资源!  : " + url);
     int generation = m_generation;
@@ -239,7 +279,7 @@ void UpdateHelper::StartDownload(std::size_t index, int attempt) {
                 OnDownloaded(index, attempt, false, "cannot move into place: " + ec.message());
                 return;
             }
-            engine::Log::Info("资源下载完成 : " + target);
+            engine::Log::Info("资源下载完成 : " + DevicePath(e.Path));
             if (onFileInstalled) onFileInstalled(e.Path);
             OnDownloaded(index, attempt, true, {});
         },
@@ -259,9 +299,10 @@ void UpdateHelper::OnDownloaded(std::size_t index, int attempt, bool ok, const s
     ++m_finished;
     if (NCnt < m_downloads.size()) StartDownload(NCnt++, 1);
     if (m_finished < m_downloads.size()) return;
-    // Every file is in place: only now does the list say so.
+    // Every file has arrived and holds: the journal says what the device will hold, then the
+    // files move in and the journal becomes the list.
     std::string list = m_merged.ToJson();
-    if (!engine::FileSystem::WriteAtomic(PathTool::GetPersistentDataPath() + "/" + ConfigName, list.data(), list.size())) {
+    if (!engine::FileSystem::WriteAtomic(JournalPath(), list.data(), list.size()) || !Commit(m_merged)) {
         End(3);
         return;
     }

@@ -13,9 +13,11 @@
 namespace Vudura {
 
 // Brings the bundles on the device up to the content server's list. Each bundle streams into
-// a temporary file, is checked against the list's size and MD5, and only then replaces the old
-// one; the new device list is written last, atomically, so an update cut short leaves a list
-// that names what is really there and the next update fetches the rest. Failed fetches are
+// a staging folder and is checked against the list's size and MD5; only when every one has
+// arrived is the new list written as a pending journal, the staged files renamed into place and
+// the journal renamed over the device list. An update killed before the journal leaves the old
+// content whole; one killed after it is finished by RecoverInterruptedUpdate (run before the
+// device list is read), so the device holds the old content or the new, never a mix. Failed fetches are
 // retried after growing pauses up to a limit. Paths from the server are checked before
 // anything is written. Result codes: 0 nothing to do, 1 done, 3 stopped (time-out, failures
 // past the limit, or a release the device cannot take).
@@ -40,6 +42,10 @@ public:
     // A list path that may be written under the persistent folder: relative, "/"-separated,
     // no "..", backslash, drive letter or NUL, and still inside the folder once joined.
     static bool IsSafeContentPath(const std::string& path);
+    // Finishes an update that was cut short after all its files had been checked; does nothing
+    // otherwise. Safe to run at any time no update is running.
+    static void RecoverInterruptedUpdate();
+    static std::string StagingPath(const std::string& path);
     // The first and the last dot-separated parts as integers; nothing when they are not.
     static std::optional<std::pair<int, int>> SplitVersion(const std::string& version);
     // The download list and the merged new list for one content group.
@@ -62,6 +68,7 @@ private:
     void OnDownloaded(std::size_t index, int attempt, bool ok, const std::string& why);
     void Retry(std::function<void(int)> again, int attempt, const std::string& what);
     void Report(std::size_t index, float progress);
+    static bool Commit(const VersionInfo& list);
     void End(int code);
     std::string PlatformUrl() const;
 
