@@ -122,6 +122,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             }
         } else if (name == "--quit-at-hall") {
             out.quitAtHall = true;
+        } else if (name == "--update") {
+            out.update = true;
         } else if (name == "--lang") {
             if (!takeValue(out.language)) return false;
             if (out.language.empty()) {
@@ -189,6 +191,8 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --no-vsync       do not wait for the display (benchmarks)\n"
            "  --quit-at-hall   stop at the first frame that shows the hall, print the start-up\n"
            "                   time (benchmarks)\n"
+           "  --update         bring the content up to the content server's (the asset_url\n"
+           "                   setting), print each file and the result code, and exit\n"
            "  --version        print the version and exit\n"
            "  -h, --help       print this help and exit\n";
 }

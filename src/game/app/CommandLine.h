@@ -31,6 +31,8 @@ struct CommandLine {
     std::string screenshotDir;
     // Stop at the first frame that draws the hall and print how long start-up took.
     bool quitAtHall = false;
+    // Bring the downloaded content up to the content server's (asset_url) and exit.
+    bool update = false;
     // Window size in screen points; 0 keeps the portrait default.
     int windowWidth = 0;
     int windowHeight = 0;

@@ -37,6 +37,7 @@ private:
     int RunScreenAutoplay(engine::Engine& engine, bool windowed);
     // Runs frames until the one that draws the hall, prints the time since the app was made.
     int RunToHall(engine::Engine& engine);
+    int RunUpdate(engine::Engine& engine);
 
     CommandLine m_options;
     std::chrono::steady_clock::time_point m_started;
