@@ -1,10 +1,13 @@
 // Content delivery: MD5 throughput, an asset read out of a cached bundle, and 100 bundles of
-// 100 KB fetched from a loopback nginx eleven at a time (as the hot update starts them).
+// 100 KB fetched from a loopback nginx eleven at a time (as the hot update starts them), and the
+// resident memory a 256 MB download costs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -103,5 +106,48 @@ void BM_HundredBundlesElevenAtATime(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_HundredBundlesElevenAtATime)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// A 256 MB bundle streamed to a file: the resident memory it costs is reported as rss_growth_MB.
+void BM_BigBundleResidentMemory(benchmark::State& state) {
+    std::string dir = TempDir("big");
+    fs::create_directories(dir + "/www");
+    {
+        std::vector<std::uint8_t> block = Noise(1 << 20);
+        std::ofstream out(dir + "/www/big.ab", std::ios::binary);
+        for (int i = 0; i < 256; ++i) out.write(reinterpret_cast<const char*>(block.data()), std::streamsize(block.size()));
+    }
+    ContentServer server(dir + "/www", dir + "/nginx");
+    if (!server.Running()) {
+        state.SkipWithError(server.Error().c_str());
+        return;
+    }
+    engine::WebRequest::SetHttpTransport(std::make_unique<engine::CurlTransport>());
+    long before = ResidentKb(), peak = before;
+    for (auto _ : state) {
+        auto request = engine::WebRequest::Get(server.PlainUrl() + "big.ab");
+        request->SetDownloadFile(dir + "/big.part");
+        request->Send();
+        while (!request->isDone()) {
+            engine::WebRequest::PollTransport();
+            peak = std::max(peak, ResidentKb());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (request->result() != engine::WebRequest::Result::Success) state.SkipWithError(request->error().c_str());
+    }
+    state.counters["rss_growth_MB"] = double(peak - before) / 1024.0;
+    state.SetBytesProcessed(state.iterations() * (256ll << 20));
+    engine::WebRequest::SetHttpTransport(nullptr);
+    server.Stop();
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_BigBundleResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
