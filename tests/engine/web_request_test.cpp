@@ -85,9 +85,9 @@ TEST_F(WebRequestTest, ATransportAnswersLater) {
     ASSERT_EQ(requests.size(), 3u) << "a second Send does not ask again";
     EXPECT_FALSE(ok->isDone());
 
-    requests[0].second({true, 200, {'h', 'i'}, {}});
-    requests[1].second({true, 404, {}, {}});
-    requests[2].second({false, 0, {}, "timed out"});
+    requests[0].second({true, 200, {'h', 'i'}, {}, {}, 0});
+    requests[1].second({true, 404, {}, {}, {}, 0});
+    requests[2].second({false, 0, {}, "timed out", {}, 0});
     EXPECT_EQ(ok->result(), WebRequest::Result::Success);
     EXPECT_EQ(ok->text(), "hi");
     EXPECT_EQ(ok->responseCode(), 200);

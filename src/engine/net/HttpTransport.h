@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,12 +19,40 @@ public:
         long status = 0;         // the HTTP status when delivered
         std::vector<std::uint8_t> body;
         std::string error;  // why it was not delivered
+        // When the request asked for a file: the body is there, not in `body`.
+        std::string bodyFile;
+        std::int64_t bodySize = 0;
     };
     using Done = std::function<void(Response)>;
+
+    // Written by the transport's thread, read by the main thread.
+    struct Progress {
+        std::atomic<std::int64_t> received{0};
+        std::atomic<std::int64_t> total{-1};  // -1 until the server says
+        std::atomic<bool> cancelled{false};   // set by the caller; the transfer stops soon after
+    };
+
+    struct Request {
+        std::string url;
+        int timeoutSeconds = -1;  // the whole request; 0 or less: none
+        // Stream the body into this file instead of memory (it is removed again when the
+        // request fails).
+        std::string bodyFile;
+        // A body larger than this is cut off and the request fails; -1: no limit beyond the
+        // transport's own cap on bodies kept in memory.
+        std::int64_t maxBytes = -1;
+        std::shared_ptr<Progress> progress;
+    };
 
     virtual ~HttpTransport() = default;
     // Calls `done` exactly once, on the main thread, possibly before returning.
     virtual void Get(const std::string& url, Done done) = 0;
+    // The full form; a transport that knows nothing of time-outs, files or progress answers
+    // through Get (and WebRequest writes the file itself).
+    virtual void Send(Request request, Done done) { Get(request.url, std::move(done)); }
+    // Hands finished requests to their `done` on the calling (main) thread; WebRequest calls it
+    // once per frame.
+    virtual void Poll() {}
 };
 
 }  // namespace engine

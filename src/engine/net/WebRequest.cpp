@@ -1,5 +1,7 @@
 #include "engine/net/WebRequest.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/EngineService.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/net/HttpTransport.h"
@@ -23,6 +25,12 @@ std::unique_ptr<HttpTransport>& TransportSlot() {
     static std::unique_ptr<HttpTransport> transport = std::make_unique<NoHttpTransport>();
     return transport;
 }
+
+// Hands the transport's finished transfers over once per frame, before components update.
+class HttpPump final : public EngineService {
+public:
+    void OnPreUpdate() override { WebRequest::PollTransport(); }
+};
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -51,8 +59,30 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) { return std::make_
 
 WebRequest::WebRequest(std::string url) : m_url(std::move(url)) {}
 
+WebRequest::~WebRequest() { m_progress->cancelled = true; }
+
 void WebRequest::SetHttpTransport(std::unique_ptr<HttpTransport> transport) {
     TransportSlot() = transport ? std::move(transport) : std::make_unique<NoHttpTransport>();
+}
+
+void WebRequest::PollTransport() { TransportSlot()->Poll(); }
+
+void WebRequest::Abort() {
+    if (isDone()) return;
+    m_progress->cancelled = true;
+    Finish(Result::ConnectionError, 0, {}, "aborted");
+}
+
+float WebRequest::downloadProgress() const {
+    if (isDone()) return 1.0f;
+    std::int64_t total = m_progress->total;
+    if (total <= 0) return 0.0f;
+    float share = static_cast<float>(m_progress->received) / static_cast<float>(total);
+    return share < 0.999f ? share : 0.999f;  // 1 means finished, and only Finish says that
+}
+
+std::uint64_t WebRequest::downloadedBytes() const {
+    return static_cast<std::uint64_t>(m_progress->received.load());
 }
 
 void WebRequest::Send() {
@@ -61,21 +91,50 @@ void WebRequest::Send() {
     if (StartsWith(m_url, "file://")) {
         SendFile();
     } else if (StartsWith(m_url, "http://") || StartsWith(m_url, "https://")) {
+        if (Engine* engine = Engine::Current()) engine->GetService<HttpPump>();
         std::weak_ptr<WebRequest> self = weak_from_this();
-        TransportSlot()->Get(m_url, [self](HttpTransport::Response response) {
+        HttpTransport::Request request;
+        request.url = m_url;
+        request.timeoutSeconds = m_timeoutSeconds;
+        request.bodyFile = m_downloadFile;
+        request.maxBytes = m_maxBytes;
+        request.progress = m_progress;
+        TransportSlot()->Send(std::move(request), [self](HttpTransport::Response response) {
             std::shared_ptr<WebRequest> request = self.lock();
-            if (!request || request->isDone()) return;
-            if (!response.delivered)
-                request->Finish(Result::ConnectionError, 0, {}, response.error.empty() ? "no answer" : response.error);
-            else if (response.status >= 400)
-                request->Finish(Result::ProtocolError, response.status, std::move(response.body),
-                                "HTTP status " + std::to_string(response.status));
-            else
-                request->Finish(Result::Success, response.status, std::move(response.body), {});
+            if (request && !request->isDone()) request->Answer(std::move(response));
         });
     } else {
         Finish(Result::ConnectionError, 0, {}, "unsupported URL " + m_url);
     }
+}
+
+void WebRequest::Answer(HttpTransport::Response response) {
+    if (!response.delivered) {
+        Finish(Result::ConnectionError, 0, {}, response.error.empty() ? "no answer" : response.error);
+        return;
+    }
+    if (response.status >= 400) {
+        Finish(Result::ProtocolError, response.status, std::move(response.body),
+               "HTTP status " + std::to_string(response.status));
+        return;
+    }
+    // A transport that knows no files hands the body over in memory; the caller still gets it
+    // where it asked, under the same size limit.
+    if (!m_downloadFile.empty() && response.bodyFile.empty()) {
+        if (m_maxBytes >= 0 && static_cast<std::int64_t>(response.body.size()) > m_maxBytes) {
+            Finish(Result::ConnectionError, 0, {}, "the body is larger than " + std::to_string(m_maxBytes) + " bytes");
+            return;
+        }
+        if (!FileSystem::WriteAtomic(m_downloadFile, response.body.data(), response.body.size())) {
+            Finish(Result::ConnectionError, 0, {}, "cannot write " + m_downloadFile);
+            return;
+        }
+        m_progress->received = static_cast<std::int64_t>(response.body.size());
+        response.body.clear();
+        response.bodyFile = m_downloadFile;
+    }
+    m_bodyFile = response.bodyFile;
+    Finish(Result::Success, response.status, std::move(response.body), {});
 }
 
 void WebRequest::SendFile() {
@@ -91,7 +150,11 @@ void WebRequest::SendFile() {
         Finish(Result::ConnectionError, 0, {}, "cannot read " + path);
         return;
     }
-    Finish(Result::Success, 0, std::move(*bytes), {});
+    HttpTransport::Response response;
+    response.delivered = true;
+    response.body = std::move(*bytes);
+    m_progress->received = static_cast<std::int64_t>(response.body.size());
+    Answer(std::move(response));
 }
 
 void WebRequest::Finish(Result result, long code, std::vector<std::uint8_t> data, std::string error) {

@@ -128,6 +128,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             }
         } else if (name == "--quit-at-hall") {
             out.quitAtHall = true;
+        } else if (name == "--update") {
+            out.update = true;
         } else if (name == "--lang") {
             if (!takeValue(out.language)) return false;
             if (out.language.empty()) {
@@ -208,6 +210,8 @@ std::string CommandLine::HelpText(const std::string& program) {
            "                   file in the data folder always has every line)\n"
            "  --frame-stats    at exit, print the frame count and the median, p95 and longest\n"
            "                   frame (its work, without the wait for the display)\n"
+           "  --update         bring the content up to the content server's (the asset_url\n"
+           "                   setting), print each file and the result code, and exit\n"
            "  --version        print the version and exit\n"
            "  -h, --help       print this help and exit\n";
 }

@@ -33,6 +33,8 @@ struct CommandLine {
     bool quitAtHall = false;
     // At exit, print the frame count and the median, p95 and longest frame work.
     bool frameStats = false;
+    // Bring the downloaded content up to the content server's (asset_url) and exit.
+    bool update = false;
     // Window size in screen points; 0 keeps the portrait default, fitted to the display.
     int windowWidth = 0;
     int windowHeight = 0;

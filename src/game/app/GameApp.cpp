@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -16,6 +17,9 @@
 #include "engine/i18n/I18n.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
+#include "engine/net/CurlTransport.h"
+#include "engine/net/WebRequest.h"
+#include "engine/scene/Component.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
@@ -24,6 +28,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiComponents.h"
 #include "framework/FrameworkComponents.h"
+#include "framework/res/UpdateHelper.h"
+#include "framework/timing/SimpleRoutineMgr.h"
 #include "framework/messaging/EventMsgMgr.h"
 #include "framework/messaging/MessageDef.h"
 #include "framework/res/LoadResourcesMgr.h"
@@ -241,6 +247,32 @@ int GameApp::RunToHall(engine::Engine& engine) {
     return 0;
 }
 
+namespace {
+// Lends the routines of the content update a host when no scene runs.
+class UpdateHost final : public engine::Component {};
+}  // namespace
+
+int GameApp::RunUpdate(engine::Engine& engine) {
+    std::string url = StartupSettings::Load().asset_url;
+    if (url.empty()) {
+        std::cerr << "update: no asset_url in " << StartupSettings::FILE << "\n";
+        return 2;
+    }
+    if (url.back() != '/') url += "/";
+    Vudura::UpdateHelper::AssetUrl = url;
+    Vudura::SimpleRoutineMgr::Ins().SetBehaviour(engine::GameObject::Create("UpdateHost")->AddComponent<UpdateHost>());
+    Vudura::UpdateHelper& helper = Vudura::UpdateHelper::Ins();
+    helper.onFileInstalled = [](const std::string& path) { std::cout << "updated " << path << std::endl; };
+    int code = -1;
+    helper.CheckAsset(0, nullptr, [&code](int c) { code = c; }, -1);
+    while (code < 0 && !engine.QuitRequested()) {
+        engine.Step(FRAME_SECONDS);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::cout << "update: result " << code << std::endl;
+    return code == 0 || code == 1 ? 0 : 1;
+}
+
 int GameApp::Run() {
     // A player's terminal shows what needs attention; the log file keeps the whole story.
     engine::Log::SetConsoleLevel(m_options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
@@ -266,6 +298,11 @@ int GameApp::Run() {
     if (!windowed && !m_options.headless) engine::Log::Warning("no window could be opened; running headless");
     engine::Engine engine(std::move(config));
     engine.GetService<engine::Renderer>();
+    // HTTP(S) for the address echo and content downloads; servers are checked against ca_file.
+    engine::CurlTransport::Options http;
+    http.caFile = StartupSettings::Load().ca_file;
+    engine::WebRequest::SetHttpTransport(std::make_unique<engine::CurlTransport>(http));
+    if (m_options.update) return RunUpdate(engine);
     if (m_options.frameStats) engine.RecordFrameTimes(true);
     const int exitCode = RunOn(engine, windowed);
     if (m_options.frameStats) std::cout << "frame stats: " << engine.frameTimes().Summary() << std::endl;

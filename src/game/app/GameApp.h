@@ -39,6 +39,7 @@ private:
     int RunToHall(engine::Engine& engine);
     // What was asked for, on the engine just built.
     int RunOn(engine::Engine& engine, bool windowed);
+    int RunUpdate(engine::Engine& engine);
 
     CommandLine m_options;
     std::chrono::steady_clock::time_point m_started;

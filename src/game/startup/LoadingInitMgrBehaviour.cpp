@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/res/PropertyReader.h"
 #include "engine/scene/GameObject.h"
+#include "framework/net/AddressEcho.h"
 #include "framework/net/AppBaseDataVO.h"
 #include "game/startup/LoadingUIMgrBehaviour.h"
 #include "game/startup/StartupSettings.h"
@@ -56,6 +57,8 @@ void LoadingInitMgrBehaviour::OnInit() {
     // The crash reporter starts here (debug mode IsOpenDebug) once the platform bridge exists.
 
     if (!gameObject()->GetComponent<LoadingUIMgrBehaviour>()) gameObject()->AddComponent<LoadingUIMgrBehaviour>();
+    // Asked now that routines have a host; the answer comes frames later and the hall does not wait.
+    Vudura::AddressEcho::Request(settings.ip_echo_url);
 
     // The usage-analytics service starts here once the platform bridge exists.
 }

@@ -24,7 +24,11 @@ std::vector<std::pair<const char*, std::string StartupSettings::*>> Fields() {
             {"LoginIp", &StartupSettings::LoginIp},
             {"RegularRealmName1", &StartupSettings::RegularRealmName1},
             {"RegularRealmName2", &StartupSettings::RegularRealmName2},
-            {"DebugRealmName1", &StartupSettings::DebugRealmName1}};
+            {"DebugRealmName1", &StartupSettings::DebugRealmName1},
+            {"ip_echo_url", &StartupSettings::ip_echo_url},
+            {"asset_url", &StartupSettings::asset_url},
+            {"ca_file", &StartupSettings::ca_file},
+            {"res_mode", &StartupSettings::res_mode}};
 }
 
 constexpr const char* DEBUG_KEY = "debug";

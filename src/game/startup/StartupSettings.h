@@ -34,6 +34,15 @@ struct StartupSettings {
 
     // The --debug option of this run: turns "debug" on whatever the files say.
     static void SetDebugFromCommandLine(bool on) { s_commandLineDebug = on; }
+    // Content delivery (not secrets, but deployment choices like the addresses above):
+    // the address-echo service asked once at start-up ("" : not asked),
+    std::string ip_echo_url;
+    // the content server of the hot update ("": no update), ending in "/",
+    std::string asset_url;
+    // a PEM file of the authorities HTTPS servers are checked against ("": the system's store),
+    std::string ca_file;
+    // "resources" (the default) or "bundles".
+    std::string res_mode;
 
     // The shipped file under `installDir`, then the override under `dataDir` (either may be "").
     static StartupSettings Load(const std::string& installDir, const std::string& dataDir);
