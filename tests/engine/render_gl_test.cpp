@@ -21,6 +21,7 @@
 #include "engine/res/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -295,8 +296,8 @@ TEST_F(RenderGL, OverlaysRunInOrderAndCaptureRowsRunTopDown) {
         glDisable(GL_SCISSOR_TEST);
     });
     renderer->RemoveOverlay(removed);
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "render_gl_capture.png";
-    std::filesystem::remove(file);
+    const testsupport::TempDir dir;
+    const std::filesystem::path file = dir.Path() / "capture.png";
     bool ok = false;
     renderer->RequestCapture(file, [&](bool result) { ok = result; });
     engine->Step(1.0f / 60.0f);
