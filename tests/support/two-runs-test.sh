@@ -9,25 +9,6 @@ set -u
 bin=$1
 shift
 
-base=$(mktemp -d "${TMPDIR:-/tmp}/cubepairs_two_runs_XXXXXX") || exit 1
-trap 'rm -rf "$base"' EXIT
-chmod 755 "$base"
-shared="$base/tmp"
-mkdir -m 1777 "$shared"
-
-pids=()
-names=()
-start() {
-  local name=$1
-  shift
-  "$@" >"$base/$name.log" 2>&1 &
-  pids+=($!)
-  names+=("$name")
-}
-
-start first env TMPDIR="$shared" "$bin" "$@"
-start second env TMPDIR="$shared" "$bin" "$@"
-
 # The second user: nobody, or one made for the purpose where nobody is missing.
 other=""
 if [ "$(id -u)" -eq 0 ]; then
@@ -44,6 +25,37 @@ if [ -n "$other" ] && ! as_other test -x "$bin"; then
   other=""
 fi
 
+# The runs' folder lies where the second user can reach it too: a private $TMPDIR (xvfb-run's or
+# CTest's own, say) would shut that user out before any file of ours is met.
+parent="${TMPDIR:-/tmp}"
+if [ -n "$other" ] && ! as_other test -w "$parent"; then
+  parent=/tmp
+fi
+base=$(mktemp -d "$parent/cubepairs_two_runs_XXXXXX") || exit 1
+trap 'rm -rf "$base"' EXIT
+chmod 755 "$base"
+shared="$base/tmp"
+mkdir -m 1777 "$shared"
+
+pids=()
+names=()
+start() {
+  local name=$1
+  shift
+  "$@" >"$base/$name.log" 2>&1 &
+  pids+=($!)
+  names+=("$name")
+}
+
+# Each run has a runtime folder of its own, as a logged-in user does; without one, system
+# libraries (the sound server's client) make theirs in the temporary folder.
+runtime() {
+  mkdir -m 700 "$base/run-$1"
+  echo "$base/run-$1"
+}
+start first env TMPDIR="$shared" XDG_RUNTIME_DIR="$(runtime first)" "$bin" "$@"
+start second env TMPDIR="$shared" XDG_RUNTIME_DIR="$(runtime second)" "$bin" "$@"
+
 if [ -n "$other" ]; then
   home="$base/home"
   mkdir "$home"
@@ -53,14 +65,15 @@ if [ -n "$other" ]; then
     cp "$XAUTHORITY" "$home/.Xauthority"
     display_env=(XAUTHORITY="$home/.Xauthority")
   fi
-  chown -R "$(id -u "$other"):$(id -g "$other")" "$home"
+  other_runtime=$(runtime "$other")
+  chown -R "$(id -u "$other"):$(id -g "$other")" "$home" "$other_runtime"
   # Wait until the first runs' files are in the shared folder (or they are over).
   for _ in $(seq 300); do
     [ -n "$(find "$shared" -mindepth 1 -print -quit)" ] && break
     kill -0 "${pids[0]}" 2>/dev/null || break
     sleep 0.1
   done
-  start "$other" as_other env -u XDG_RUNTIME_DIR HOME="$home" TMPDIR="$shared" "${display_env[@]}" "$bin" "$@"
+  start "$other" as_other env HOME="$home" TMPDIR="$shared" XDG_RUNTIME_DIR="$other_runtime" "${display_env[@]}" "$bin" "$@"
 elif [ "$(id -u)" -ne 0 ]; then
   echo "second user: not root, so only the two runs at once"
 fi
