@@ -1,12 +1,7 @@
 // libFuzzer target for the binary object-graph reader and the chapter table built on it: any
 // input must end in a graph or a logged refusal, never a crash, a hang or a runaway allocation.
 //
-// Built apart from the game (clang only), from the repository root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc fuzz/nrbf_fuzz.cpp \
-//     src/engine/serial/*.cpp src/engine/core/Log.cpp src/game/progress/ChapterSerializer.cpp \
-//     -o /tmp/nrbf_fuzz
-//   /tmp/nrbf_fuzz -max_total_time=60 -rss_limit_mb=512 [corpus dir, e.g. one holding
-//     assets/BinConfigData/chapter.bytes]
+// Built and run by fuzz/CMakeLists.txt (see there); seeds in fuzz/corpus/nrbf.
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -18,7 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
 #include "engine/io/Paths.h"
-#include "engine/prefs_temp_dir.h"
+#include "support/TempDir.h"
 #include "engine/res/EngineComponents.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -154,7 +154,7 @@ protected:
         return Tap(FrameObject(c), "frame " + editor::PictureAssignment::CellKey(c));
     }
 
-    PrefsTempDir m_dir;
+    testsupport::TempDir m_dir;
     std::string m_oldDataDir;
     std::unique_ptr<engine::Engine> m_engine;
 };

@@ -13,7 +13,7 @@
 
 #include "editor/EditorDynamicData.h"
 #include "editor/LevelSaver.h"
-#include "engine/prefs_temp_dir.h"
+#include "support/TempDir.h"
 #include "framework/messaging/Singleton.h"
 #include "game/core/LevelShapeLoader.h"
 
@@ -49,7 +49,7 @@ std::string RecordLine(int id) {
 class LevelFileTest : public ::testing::Test {
 protected:
     void SetUp() override { Vudura::SingletonRegistry::ResetAllForTesting(); }
-    PrefsTempDir m_dir;
+    testsupport::TempDir m_dir;
 };
 
 TEST_F(LevelFileTest, SavesKeepOneLinePerRecordSortedById) {

@@ -20,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/res/AudioClip.h"
 #include "engine/scene/GameObject.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -224,9 +225,7 @@ TEST_F(AudioHeadlessTest, VolumeIsClampedAndMuteSilences) {
 class AudioMixerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_file = (std::filesystem::temp_directory_path() / ("cubepairs_" + std::string(info->name()) + ".raw")).string();
-        std::filesystem::remove(m_file);
+        m_file = m_dir.File("mixer.raw");
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", m_file.c_str(), 1);
         m_engine = std::make_unique<Engine>();
@@ -241,7 +240,6 @@ protected:
         m_engine.reset();
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
-        std::filesystem::remove(m_file);
     }
 
     // Steps the engine in real time until `done`; false if it never happens (a hang guard, not a
@@ -288,6 +286,7 @@ protected:
         return first > last ? 0.0 : double(last - first) / 2.0 / AudioService::FREQUENCY;
     }
 
+    testsupport::TempDir m_dir;
     std::string m_file;
     std::unique_ptr<Engine> m_engine;
     AudioService* m_audio = nullptr;

@@ -12,7 +12,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/WebRequest.h"
-#include "engine/prefs_temp_dir.h"
+#include "support/TempDir.h"
 #include "support/ContentServer.h"
 
 using namespace engine;
@@ -75,7 +75,7 @@ protected:
     }
     static std::shared_ptr<WebRequest> Fetch(const std::string& url) { return Fetch(WebRequest::Get(url)); }
 
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     std::unique_ptr<ContentServer> server;
     std::string bigBody;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -23,9 +24,9 @@ TEST(LogTest, MarkupBecomesTerminalColoursOrIsStripped) {
 }
 
 TEST(LogTest, FileGetsTheMarkupVerbatimWithLevels) {
-    const auto path = std::filesystem::temp_directory_path() / "cubepairs_log_test.log";
-    std::filesystem::remove(path);
-    Log::OpenFile(path.string());
+    testsupport::TempDir dir;
+    const auto path = dir.File("log_test.log");
+    Log::OpenFile(path);
     Log::Info(Log::Green("ready"));
     Log::Warning("careful");
     Log::Error("broken");
@@ -34,7 +35,6 @@ TEST(LogTest, FileGetsTheMarkupVerbatimWithLevels) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "[I] -><color=#00EEEE>ready</color>\n[W] careful\n[E] broken\n");
-    std::filesystem::remove(path);
 }
 
 TEST(LogTest, CaptureSeesLevels) {

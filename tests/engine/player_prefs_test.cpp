@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
-#include "engine/prefs_temp_dir.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -38,7 +38,7 @@ protected:
     std::string Outside() const { return m_temp.File("elsewhere"); }
     std::string StoreFile() const { return DataDir() + "/" + PlayerPrefs::FILE_NAME; }
 
-    PrefsTempDir m_temp;
+    testsupport::TempDir m_temp;
     std::string m_oldDataDir;
     std::vector<std::string> m_errors;
     int m_sink = -1;

@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/prefs_temp_dir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int TrailNumber(const std::string& trail) {
 }
 
 TEST(PrefsCrashTest, KillDuringABurstOfWritesLeavesAWrittenValue) {
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir.File("prefs.sqlite");
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));

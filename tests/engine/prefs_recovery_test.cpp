@@ -12,7 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/prefs_temp_dir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ const DamageCase kDamage[] = {
 TEST(PrefsRecoveryTest, AnUnreadableFileIsMovedAsideAndAFreshStoreUsed) {
     for (const auto& c : kDamage) {
         SCOPED_TRACE(c.name);
-        PrefsTempDir dir;
+        testsupport::TempDir dir;
         const std::string path = dir.File("prefs.sqlite");
         c.damage(path);
         const std::string damaged = ReadAll(path);
@@ -108,7 +108,7 @@ TEST(PrefsRecoveryTest, AnUnreadableFileIsMovedAsideAndAFreshStoreUsed) {
 }
 
 TEST(PrefsRecoveryTest, ASecondBreakageTheSameSecondGetsItsOwnName) {
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir.File("prefs.sqlite");
     WriteAll(path, "first");
     PrefsStore::Open(path).reset();
@@ -126,7 +126,7 @@ TEST(PrefsRecoveryTest, ASecondBreakageTheSameSecondGetsItsOwnName) {
 }
 
 TEST(PrefsRecoveryTest, AnEmptyFileIsAnEmptyStoreNotABrokenOne) {
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir.File("prefs.sqlite");
     WriteAll(path, "");
     engine::ScopedLogCapture log;
@@ -137,7 +137,7 @@ TEST(PrefsRecoveryTest, AnEmptyFileIsAnEmptyStoreNotABrokenOne) {
 }
 
 TEST(PrefsRecoveryTest, AFolderThatCannotHoldAStoreFallsBackToMemory) {
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     engine::ScopedLogCapture log;
     auto store = PrefsStore::Open(dir.File("missing-folder/prefs.sqlite"));
     EXPECT_TRUE(store->IsInMemory());

@@ -10,7 +10,7 @@
 #include "engine/io/Paths.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/prefs_temp_dir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ protected:
         m_store = PrefsStore::Open(m_path);
     }
 
-    PrefsTempDir m_dir;
+    testsupport::TempDir m_dir;
     std::string m_path = m_dir.File("prefs.sqlite");
     std::unique_ptr<PrefsStore> m_store = PrefsStore::Open(m_path);
 };
@@ -128,7 +128,7 @@ protected:
         engine::Paths::SetDataDir(m_oldDataDir);
     }
 
-    PrefsTempDir m_dir;
+    testsupport::TempDir m_dir;
     std::string m_oldDataDir;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -82,7 +83,8 @@ TEST(Renderer2DGl, DrawsBlendedQuadsClipsAndTextIntoTheFrame) {
     ASSERT_TRUE(engine.GetService<Renderer>().CaptureRgba(frame.rgba, frame.width, frame.height));
     ASSERT_GE(frame.width, 320);
     ASSERT_GE(frame.height, 240);
-    WritePng(::testing::TempDir() + "render2d_gl_test.png", frame.width, frame.height, frame.rgba);
+    if (const char* dir = std::getenv("ENGINE_RENDER_DIR"))
+        WritePng(std::string(dir) + "/render2d_gl_test.png", frame.width, frame.height, frame.rgba);
 
     EXPECT_EQ(frame.At(30, 30), glm::ivec3(255, 0, 0));
     const glm::ivec3 grey = frame.At(75, 25);

@@ -23,7 +23,7 @@
 #include "engine/res/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "prefs_temp_dir.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -212,7 +212,7 @@ protected:
         for (int i = 0; i < ColourGrid::COUNT; ++i) EXPECT_EQ(SeenIndex(At(grid.centres[i])), i) << "block " << i;
     }
 
-    PrefsTempDir files;
+    testsupport::TempDir files;
     ColourGrid grid;
 };
 
@@ -402,8 +402,8 @@ TEST_F(RenderGL, OverlaysRunInOrderAndCaptureRowsRunTopDown) {
         glDisable(GL_SCISSOR_TEST);
     });
     renderer->RemoveOverlay(removed);
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "render_gl_capture.png";
-    std::filesystem::remove(file);
+    const testsupport::TempDir dir;
+    const std::filesystem::path file = dir.Path() / "capture.png";
     bool ok = false;
     renderer->RequestCapture(file, [&](bool result) { ok = result; });
     engine->Step(1.0f / 60.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/res/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -261,7 +263,8 @@ TEST_F(DrawList, RendererServiceBuildsWithoutGL) {
     Block("a", {0, 0, 0});
     Renderer& renderer = engine.GetService<Renderer>();
     bool done = false, ok = true;
-    renderer.RequestCapture(::testing::TempDir() + "never.png", [&](bool result) {
+    const testsupport::TempDir dir;
+    renderer.RequestCapture(dir.File("never.png"), [&](bool result) {
         done = true;
         ok = result;
     });
@@ -269,6 +272,7 @@ TEST_F(DrawList, RendererServiceBuildsWithoutGL) {
     EXPECT_FALSE(renderer.HasGL());
     EXPECT_TRUE(done);
     EXPECT_FALSE(ok) << "a headless frame has nothing to capture";
+    EXPECT_FALSE(std::filesystem::exists(dir.File("never.png")));
     std::vector<std::uint8_t> pixels;
     int w = 0, h = 0;
     EXPECT_FALSE(renderer.CaptureRgba(pixels, w, h));

@@ -11,6 +11,7 @@
 #include "engine/render2d/GlyphCache.h"
 #include "engine/render2d/TextLayout.h"
 #include "engine/render2d/Utf8.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -229,7 +230,8 @@ TEST_F(TextLayoutTest, AnyBytesLayOutIntoLinesThatCoverTheText) {
 }
 
 TEST(FontLibraryFiles, ShippedFontsComeBeforeTheSystemOnes) {
-    const std::string root = ::testing::TempDir() + "/render2d_fonts_root";
+    const testsupport::TempDir dir;
+    const std::string root = dir.Dir();
     std::filesystem::create_directories(root + "/Fonts");
     std::filesystem::copy_file(FontLibrary::SYSTEM_LATIN_FONT, root + "/Fonts/Ui.ttf",
                                std::filesystem::copy_options::overwrite_existing);
@@ -240,7 +242,6 @@ TEST(FontLibraryFiles, ShippedFontsComeBeforeTheSystemOnes) {
     EXPECT_EQ(files[1], FontLibrary::SYSTEM_UI_FONT);
     EXPECT_EQ(files[2], FontLibrary::SYSTEM_LATIN_FONT);
     EXPECT_EQ(files[3], FontLibrary::SYSTEM_CJK_FONT);
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

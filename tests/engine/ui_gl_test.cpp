@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "UiTestScreen.h"
@@ -66,7 +67,8 @@ TEST(UiGl, DrawsAScreenOfCanvasesMasksFillsAndGroups) {
     ASSERT_TRUE(engine.GetService<Renderer>().CaptureRgba(frame.rgba, frame.width, frame.height));
     ASSERT_EQ(frame.width, 270);
     ASSERT_EQ(frame.height, 480);
-    WritePng(::testing::TempDir() + "ui_gl_test.png", frame.width, frame.height, frame.rgba);
+    if (const char* dir = std::getenv("ENGINE_RENDER_DIR"))
+        WritePng(std::string(dir) + "/ui_gl_test.png", frame.width, frame.height, frame.rgba);
 
     EXPECT_EQ(frame.At(90, 420), glm::ivec3(255, 0, 0)) << "red panel, top-left";
     EXPECT_EQ(frame.At(30, 380), glm::ivec3(255, 255, 0)) << "the higher canvas covers it";

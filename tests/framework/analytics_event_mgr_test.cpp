@@ -15,9 +15,9 @@
 #include "engine/core/Time.h"
 #include "engine/io/LineAppender.h"
 #include "engine/io/Paths.h"
-#include "engine/prefs_temp_dir.h"
 #include "framework/messaging/Singleton.h"
 #include "framework/sdk/AnalyticsEventMgr.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ protected:
         return !text.empty() && text.back() == '\n';
     }
 
-    PrefsTempDir m_dir;
+    testsupport::TempDir m_dir;
     std::string m_previousDataDir;
 };
 
@@ -188,7 +188,7 @@ TEST_F(AnalyticsEventMgrTest, TwoProcessesAppendingAtOnceNeverMixWithinALine) {
 }
 
 TEST(LineAppenderTest, ALineHoldingALineBreakIsRefusedWhole) {
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir.File("lines.txt");
     std::string error;
     EXPECT_TRUE(engine::LineAppender::Append(path, "first", &error));

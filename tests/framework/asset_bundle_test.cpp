@@ -10,7 +10,7 @@
 #include "engine/crypto/Md5.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
-#include "engine/prefs_temp_dir.h"
+#include "support/TempDir.h"
 #include "engine/scene/GameObject.h"
 #include "framework/messaging/Singleton.h"
 #include "framework/res/AssetBundleLoader.h"
@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(engine::FileSystem::WriteText(dir.File(path), text));
     }
 
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     engine::Engine engine;
     std::string savedDataDir;
 };

@@ -17,6 +17,7 @@
 #include "framework/audio/AudioSourceMgrBehaviour.h"
 #include "framework/messaging/LocalMsgMgrBehaviour.h"
 #include "framework/messaging/Singleton.h"
+#include "support/TempDir.h"
 
 namespace audiotest {
 
@@ -60,10 +61,7 @@ protected:
     void SetUp() override {
         Vudura::SingletonRegistry::ResetAllForTesting();
         engine::PlayerPrefs::UseInMemory();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() /
-               ("cubepairs_audio_" + std::string(info->test_suite_name()) + "_" + info->name());
-        std::filesystem::remove_all(root);
+        root = m_sounds.Path();
         WriteSound("Sound/Bgm", 2.0);
         WriteSound("Sound/Win", 1.0);
         WriteSound("Sound/Button", 0.5);
@@ -77,7 +75,6 @@ protected:
         engine.reset();
         Vudura::SingletonRegistry::ResetAllForTesting();
         engine::PlayerPrefs::UseInMemory();
-        std::filesystem::remove_all(root);
     }
 
     void MakeEngine() {
@@ -109,6 +106,7 @@ protected:
         return count;
     }
 
+    testsupport::TempDir m_sounds;
     std::filesystem::path root;
     std::unique_ptr<engine::Engine> engine;
     engine::GameObject* global = nullptr;

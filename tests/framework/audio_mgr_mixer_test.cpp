@@ -22,8 +22,7 @@ using audiotest::AudioMgrTest;
 class AudioMgrMixerTest : public AudioMgrTest {
 protected:
     void SetUp() override {
-        m_file = (std::filesystem::temp_directory_path() / "cubepairs_audio_mgr_mixer.raw").string();
-        std::filesystem::remove(m_file);
+        m_file = m_recording.File("mixer.raw");
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", m_file.c_str(), 1);
         AudioMgrTest::SetUp();
@@ -36,7 +35,6 @@ protected:
         AudioMgrTest::TearDown();
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
-        std::filesystem::remove(m_file);
     }
 
     // Real-time steps until `done`; false after 10 s (a hang guard, not a speed check).
@@ -62,6 +60,7 @@ protected:
         return peak;
     }
 
+    testsupport::TempDir m_recording;
     std::string m_file;
 };
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
-#include "engine/prefs_temp_dir.h"
+#include "support/TempDir.h"
 #include "framework/util/ConfFileParse.h"
 
 using namespace Vudura;
@@ -109,7 +109,7 @@ TEST(ConfFileParseNumbers, ReadAndWrittenTheSameUnderADecimalCommaLocale) {
 }
 
 TEST(ConfFileParseWrite, SerialFormRoundTripsThroughAFile) {
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     ConfFileParse conf;
     conf.SetString("", "top", "1");
     conf.SetString("b", "k", "v = w");

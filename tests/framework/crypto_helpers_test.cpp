@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/crypto/Base64.h"
-#include "engine/prefs_temp_dir.h"
+#include "support/TempDir.h"
 #include "framework/util/EnDeBytes.h"
 #include "framework/util/RSAExtensions.h"
 #include "framework/util/ToolMgrBehaviour.h"
@@ -127,7 +127,7 @@ protected:
         return engine::Base64::Encode(B(ReadAll(m_dir.File("c.bin"))));
     }
 
-    PrefsTempDir m_dir;
+    testsupport::TempDir m_dir;
     std::string m_spkiB64, m_pkcs8B64;
 };
 

@@ -152,24 +152,30 @@ TEST_F(FacadeTest, RemovedMediatorRunsItsRemoveHooksAndHearsNothingMore) {
 
 TEST_F(FacadeTest, MediatorHandlersRunInOrderWithTheSameBody) {
     auto a = Add("A", {"N"});
-    std::vector<const Body*> bodies;
-    a->onNotify = [&](const Body* body) { bodies.push_back(body); };
+    // The body lives only while its notification is handled, so it is looked at then.
+    const Body* first = nullptr;
+    std::vector<bool> sameAsFirst;
+    std::vector<int> values;
+    a->onNotify = [&](const Body* body) {
+        if (sameAsFirst.empty()) first = body;
+        sameAsFirst.push_back(body == first);
+        if (body) values.push_back(body->ValueInt());
+    };
     NotifyHandler second = a->Handler("second");
     a->RegNotifyHandler("N", second);
     a->RegNotifyHandler("N", second);
     g_log.clear();
     facade().SendNotification("N", Body::ValueFactory(7), "kind");
     EXPECT_EQ(g_log, (std::vector<std::string>{"A:N", "A:second", "A:second"})) << "duplicates each run";
-    ASSERT_EQ(bodies.size(), 3u);
-    ASSERT_NE(bodies[0], nullptr);
-    EXPECT_EQ(bodies[0]->ValueInt(), 7);
-    EXPECT_EQ(bodies[1], bodies[0]);
-    EXPECT_EQ(bodies[2], bodies[0]);
+    EXPECT_EQ(values, (std::vector<int>{7, 7, 7}));
+    EXPECT_EQ(sameAsFirst, (std::vector<bool>{true, true, true}));
 
-    bodies.clear();
+    sameAsFirst.clear();
+    values.clear();
     facade().SendNotification("N");
-    ASSERT_FALSE(bodies.empty());
-    EXPECT_EQ(bodies[0], nullptr) << "no body reaches the handlers as null";
+    EXPECT_EQ(sameAsFirst, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(first, nullptr) << "no body reaches the handlers as null";
+    EXPECT_TRUE(values.empty());
 }
 
 TEST_F(FacadeTest, HandlerAddedDuringHandlingRunsInTheSamePass) {

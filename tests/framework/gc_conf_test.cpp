@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
-#include "engine/prefs_temp_dir.h"
+#include "support/TempDir.h"
 #include "engine/res/Resources.h"
 #include "framework/messaging/Singleton.h"
 #include "framework/util/GCConf.h"
@@ -30,7 +30,7 @@ protected:
         store.ClearCache();
     }
 
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     engine::Engine engine;
     engine::Resources& store = engine.GetService<engine::Resources>();
 };

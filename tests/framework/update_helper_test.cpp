@@ -17,7 +17,7 @@
 #include "engine/io/Paths.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/WebRequest.h"
-#include "engine/prefs_temp_dir.h"
+#include "support/TempDir.h"
 #include "engine/scene/GameObject.h"
 #include "framework/messaging/Singleton.h"
 #include "framework/res/BundleBuilder.h"
@@ -119,7 +119,7 @@ protected:
     }
     std::string DeviceFile(const std::string& path) { return dir.File("data/Android/" + path); }
 
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     engine::Engine engine;
     std::unique_ptr<ContentServer> server;
     std::string savedDataDir;

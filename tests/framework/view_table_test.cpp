@@ -292,7 +292,9 @@ struct SomeProxy : Proxy {
 TEST_F(ViewTableTest, ManagerRefusesNamesItRegisteredAlreadyAndTakesItsOwnBack) {
     using Med = ScreenMediator<NotingView, 32>;
     engine::ScopedLogCapture log;
+    std::string lastStep;
     uitest::TestUIMgrBehaviour* manager = AddManager([&](uitest::TestUIMgrBehaviour::Hooks& h) {
+        h.noted = [&](const std::string& step) { lastStep = step; };
         h.initUIViews = [](auto& m) {
             m.template RegUIView<NotingView>(32, uitest::PLAIN_TEMPLATE, m.UIRoot(), false, false);
         };
@@ -322,7 +324,7 @@ TEST_F(ViewTableTest, ManagerRefusesNamesItRegisteredAlreadyAndTakesItsOwnBack) 
     EXPECT_FALSE(VelmarFacade::Ins().HasMediator(Med::NAME));
     EXPECT_FALSE(VelmarFacade::Ins().HasProxy("SomeProxy"));
     EXPECT_FALSE(VelmarFacade::Ins().HasCommand("DO"));
-    EXPECT_EQ(manager->ran.back(), "StopBgm");
+    EXPECT_EQ(lastStep, "StopBgm") << "the manager's clean-up ends the music";
 }
 
 TEST_F(ViewTableTest, MissingTemplateRegistersNoViewAndItsMediatorIgnoresItsNotifications) {

@@ -12,7 +12,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/WebRequest.h"
-#include "engine/prefs_temp_dir.h"
+#include "support/TempDir.h"
 #include "engine/scene/GameObject.h"
 #include "framework/messaging/Singleton.h"
 #include "framework/net/AddressEcho.h"
@@ -62,7 +62,7 @@ protected:
         }
     }
 
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     engine::Engine engine;
     std::unique_ptr<ContentServer> server;
 };

@@ -8,15 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/serial/NrbfReader.h"
 #include "game/progress/ChapterSerializer.h"
+#include "support/TempDir.h"
 
 namespace game {
 namespace {
@@ -65,11 +64,10 @@ protected:
             s_skip = "mcs or mono is missing: install the Debian packages mono-mcs and mono-runtime (scripts/setup)";
             return;
         }
-        // Beside the test binary, in the build tree, wherever the tests are run from; one folder
-        // per process, since CTest runs each test of the suite in a process of its own, at once,
-        // and each compiles the peer.
-        s_dir = fs::read_symlink("/proc/self/exe").parent_path() / ("chapter_peer-" + std::to_string(getpid()));
-        fs::create_directories(s_dir);
+        // One folder per process, since CTest runs each test of the suite in a process of its
+        // own, at once, and each compiles the peer.
+        s_temp = std::make_unique<testsupport::TempDir>("chapter_peer");
+        s_dir = s_temp->Path();
         // The classes live in a library named as the game's own assembly, so the type names in
         // the stream resolve to them.
         const ShellRun library = Shell("mcs -target:library -out:" + Quoted(s_dir / "Assembly-CSharp.dll") + " " +
@@ -85,8 +83,8 @@ protected:
     }
 
     static void TearDownTestSuite() {
-        std::error_code ignored;
-        if (!s_dir.empty()) fs::remove_all(s_dir, ignored);
+        s_temp.reset();
+        s_dir.clear();
     }
 
     static ShellRun Peer(const std::string& args) { return Shell("mono " + Quoted(s_dir / "ChapterPeer.exe") + " " + args); }
@@ -103,6 +101,7 @@ protected:
 
     static inline std::string s_skip;
     static inline std::string s_buildError;
+    static inline std::unique_ptr<testsupport::TempDir> s_temp;
     static inline fs::path s_dir;
 };
 

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,6 +13,7 @@
 #include "game/progress/ChapterSerializer.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/ExcelDataMgr.h"
+#include "support/TempDir.h"
 
 namespace game {
 namespace {
@@ -29,22 +29,20 @@ protected:
     }
     void TearDown() override {
         Vudura::SingletonRegistry::ResetAllForTesting();
-        if (!m_dir.empty()) fs::remove_all(m_dir);
     }
 
     void UseRoot(const std::string& root) { engine.GetService<engine::Resources>().SetRoot(root); }
 
     // A resource root of its own holding only "BinConfigData/chapter" with these bytes.
     void UseChapterBytes(const std::vector<std::uint8_t>& bytes) {
-        m_dir = fs::temp_directory_path() / ("cubepairs_chapter_" + std::to_string(getpid()));
-        fs::create_directories(m_dir / "BinConfigData");
-        std::ofstream(m_dir / "BinConfigData" / "chapter.bytes", std::ios::binary)
+        fs::create_directories(m_dir.Path() / "BinConfigData");
+        std::ofstream(m_dir.Path() / "BinConfigData" / "chapter.bytes", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        UseRoot(m_dir.string());
+        UseRoot(m_dir.Dir());
     }
 
     engine::Engine engine;
-    fs::path m_dir;
+    testsupport::TempDir m_dir;
 };
 
 TEST_F(ChapterTableTest, TheShippedTableCoversEveryPlayableLevelAndEveryBoxLevel) {
@@ -128,7 +126,7 @@ TEST_F(ChapterTableTest, AResourceThatHoldsNoChapterLeavesNoTable) {
 
 TEST_F(ChapterTableTest, AMissingResourceLeavesNoTable) {
     UseChapterBytes({});
-    fs::remove(m_dir / "BinConfigData" / "chapter.bytes");
+    fs::remove(m_dir.Path() / "BinConfigData" / "chapter.bytes");
     DataManager::Ins().LoadAll();
     EXPECT_EQ(DataManager::Ins().p_chapter, nullptr);
     EXPECT_EQ(DataManager::Ins().Load("chapter"), nullptr);

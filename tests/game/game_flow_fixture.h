@@ -17,7 +17,6 @@
 #include "engine/platform/SdlBackend.h"
 #include "engine/io/Paths.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs_temp_dir.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -43,6 +42,7 @@
 #include "game/screens/TestGameMainUIView.h"
 #include "game/screens/ViewControls.h"
 #include "game/startup/Startup.h"
+#include "support/TempDir.h"
 
 namespace flowtest {
 
@@ -285,7 +285,7 @@ private:
 
     static constexpr float BOT_SECONDS_PER_LEVEL = 600.0f;
 
-    PrefsTempDir m_dir;
+    testsupport::TempDir m_dir;
     std::string m_oldDataDir;
     bool m_botWon = false;
     std::string m_botStop;

@@ -13,7 +13,6 @@
 
 #include "engine/io/Paths.h"
 #include "engine/physics/Physics.h"
-#include "engine/prefs_temp_dir.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
@@ -26,6 +25,7 @@
 #include "game/progress/PrefsHelper.h"
 #include "game/screens/HallLevelStarter.h"
 #include "hud_screens_fixture.h"
+#include "support/TempDir.h"
 
 namespace guidetest {
 
@@ -53,7 +53,7 @@ protected:
         return names;
     }
 
-    PrefsTempDir m_dir;
+    testsupport::TempDir m_dir;
     std::string m_previousDataDir;
 
     // What the hall's start button does on a fresh install, up to the selectable pair.

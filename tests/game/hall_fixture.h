@@ -14,7 +14,6 @@
 #include "engine/input/InputInjector.h"
 #include "engine/io/Paths.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs_temp_dir.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -33,6 +32,7 @@
 #include "framework/ui/overlays/MaskUIView.h"
 #include "game/progress/DataManager.h"
 #include "game/screens/HallViews.h"
+#include "support/TempDir.h"
 
 namespace hall_test {
 
@@ -180,7 +180,7 @@ protected:
     engine::Engine engine;
     HallTestMgr* manager = nullptr;
     std::vector<Sent> sent;
-    PrefsTempDir m_dir;
+    testsupport::TempDir m_dir;
     std::string m_previousDataDir;
 };
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs_temp_dir.h"
 #include "framework/messaging/Singleton.h"
+#include "support/TempDir.h"
 
 // A store file of the test's own and fresh singletons; Restart() is the player quitting and
 // starting the game again on the same store.
@@ -26,6 +26,6 @@ protected:
         engine::PlayerPrefs::OpenAt(m_path);
     }
 
-    PrefsTempDir m_dir;
+    testsupport::TempDir m_dir;
     std::string m_path = m_dir.File("prefs.sqlite");
 };

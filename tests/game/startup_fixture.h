@@ -11,7 +11,6 @@
 #include "engine/core/Screen.h"
 #include "engine/io/Paths.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs_temp_dir.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "framework/audio_mgr_fixture.h"
@@ -20,6 +19,7 @@
 #include "framework/mvc/VelmarMediator.h"
 #include "framework/mvc/VelmarFacade.h"
 #include "game/startup/Startup.h"
+#include "support/TempDir.h"
 
 // The game started as it ships, on a headless engine, from an install folder of the test's own:
 // the shipped scene and templates (linked), a music clip, and the settings file the test writes.
@@ -70,7 +70,7 @@ protected:
 
     static constexpr float FRAME = 1.0f / 60.0f;
 
-    PrefsTempDir m_dir;
+    testsupport::TempDir m_dir;
     std::string m_oldDataDir;
     engine::Engine engine;
 };

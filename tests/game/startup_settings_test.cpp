@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/prefs_temp_dir.h"
 #include "game/startup/StartupSettings.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void WriteIfAny(const std::string& dir, const std::optional<std::string>& text) 
 TEST(StartupSettingsTest, ShippedFileThenDataFolderOverride) {
     for (const SettingsCase& c : kCases) {
         SCOPED_TRACE(c.what);
-        PrefsTempDir dir;
+        testsupport::TempDir dir;
         const std::string install = dir.File("install");
         const std::string data = dir.File("data");
         std::filesystem::create_directories(install);
@@ -92,7 +92,7 @@ TEST(StartupSettingsTest, DebugIsATrueOrFalseTheOverrideOrTheCommandLineMayTurnO
     };
     for (const DebugCase& c : cases) {
         SCOPED_TRACE(std::string(c.install) + " / " + (c.data ? c.data : "-") + (c.commandLine ? " --debug" : ""));
-        PrefsTempDir dir;
+        testsupport::TempDir dir;
         const std::string install = dir.File("install");
         const std::string data = dir.File("data");
         std::filesystem::create_directories(install);

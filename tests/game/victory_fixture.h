@@ -34,6 +34,7 @@
 #include "game/progress/LocalDataMgr.h"
 #include "game/progress/chapter.h"
 #include "game/screens/VictoryViews.h"
+#include "support/TempDir.h"
 
 namespace victory_test {
 
@@ -116,12 +117,7 @@ protected:
         Vudura::SingletonRegistry::ResetAllForTesting();
         engine::PlayerPrefs::UseInMemory();
         m_previousDataDir = engine::Paths::DataDir();
-        m_dataDir = std::filesystem::temp_directory_path() /
-                    ("victory_test_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dataDir);
-        std::filesystem::create_directories(m_dataDir);
-        engine::Paths::SetDataDir(m_dataDir.string());
+        engine::Paths::SetDataDir(m_dataDir.Dir());
 
         engine::Screen::Set(540, 960);
         m_engine->GetService<engine::Resources>().SetRoot(std::string(CUBEPAIRS_TEST_DIR) + "/../assets");
@@ -169,8 +165,6 @@ protected:
         m_engine->Step(DT);
         Vudura::SingletonRegistry::ResetAllForTesting();
         engine::Paths::SetDataDir(m_previousDataDir);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dataDir, ignored);
     }
 
     static engine::GameObject* Layer(const char* name, engine::GameObject* parent, int order) {
@@ -238,7 +232,7 @@ protected:
     std::vector<std::string> notifications;
 
 private:
-    std::filesystem::path m_dataDir;
+    testsupport::TempDir m_dataDir;
     std::string m_previousDataDir;
 };
 

@@ -6,12 +6,13 @@
 # The version is pinned and the tarball's digest checked, so every rebuild starts from the same
 # drawings. Needs npm (Debian package `npm`).
 #
-# Usage: tools/art/fetch_twemoji.sh        (cache: $TWEMOJI_CACHE, default /tmp/cubepairs-twemoji)
+# Usage: tools/art/fetch_twemoji.sh        (cache: $TWEMOJI_CACHE, default ~/.cache/cubepairs-twemoji,
+# the user's own: a fixed name in the shared /tmp would be another user's to keep or swap)
 set -euo pipefail
 
 VERSION=15.0.0
 SHA256=1d2907557a422c7c4e3feca50ef915c39da1db3d76b4a4d7e73fb59bce4403c3
-CACHE=${TWEMOJI_CACHE:-${TMPDIR:-/tmp}/cubepairs-twemoji}
+CACHE=${TWEMOJI_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/cubepairs-twemoji}
 DEST="$CACHE/$VERSION"
 
 if [ -f "$DEST/package/1f34e.svg" ]; then

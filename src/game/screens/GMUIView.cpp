@@ -71,7 +71,8 @@ void GMUIView::OnRegControlEvent() {
     for (const auto& [key, apply] : floatFields) {
         auto* field = ViewControl<engine::InputField>(refs, key);
         if (!field) continue;
-        field->onEndEdit().AddListener([apply](const std::string& text) {
+        // Copied by an init-capture: clang before 16 cannot capture a structured binding.
+        field->onEndEdit().AddListener([apply = apply](const std::string& text) {
             if (const std::optional<float> value = ParseFloat(text)) apply(*value);
         });
     }

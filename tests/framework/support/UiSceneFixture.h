@@ -49,6 +49,8 @@ public:
     struct Hooks {
         Hook initUIViews, regMediators, regProxys, regCommands, initFinish;
         std::string rootName = "Main/Canvas3";
+        // Hears every step noted in `ran` too, for a test that looks after the manager is gone.
+        std::function<void(const std::string&)> noted;
     };
 
     explicit TestUIMgrBehaviour(Hooks hooks) : m_hooks(std::move(hooks)) {}
@@ -56,25 +58,29 @@ public:
     std::vector<std::string> ran;
 
 protected:
-    void OnInit() override { ran.push_back("OnInit"); }
-    void OnStart() override { ran.push_back("OnStart"); }
+    void OnInit() override { Note("OnInit"); }
+    void OnStart() override { Note("OnStart"); }
     void OnCleanup() override {
-        ran.push_back("OnCleanup");
+        Note("OnCleanup");
         UIMgrBehaviour::OnCleanup();
     }
     void RegProxys() override { Run("RegProxys", m_hooks.regProxys); }
-    void RegAysnMediators() override { ran.push_back("RegAysnMediators"); }
+    void RegAysnMediators() override { Note("RegAysnMediators"); }
     void InitUIViews() override { Run("InitUIViews", m_hooks.initUIViews); }
     void RegMediators() override { Run("RegMediators", m_hooks.regMediators); }
     void RegCommands() override { Run("RegCommands", m_hooks.regCommands); }
     std::string GetUIRootName() override { return m_hooks.rootName; }
     void InitFinish() override { Run("InitFinish", m_hooks.initFinish); }
-    void PlayBgm() override { ran.push_back("PlayBgm"); }
-    void StopBgm() override { ran.push_back("StopBgm"); }
+    void PlayBgm() override { Note("PlayBgm"); }
+    void StopBgm() override { Note("StopBgm"); }
 
 private:
+    void Note(const std::string& step) {
+        ran.push_back(step);
+        if (m_hooks.noted) m_hooks.noted(step);
+    }
     void Run(const char* name, const Hook& hook) {
-        ran.push_back(name);
+        Note(name);
         if (hook) hook(*this);
     }
     Hooks m_hooks;
