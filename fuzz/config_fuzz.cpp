@@ -1,14 +1,7 @@
 // libFuzzer target for the configuration formats: the sectioned key-value text, the
 // tab-separated tables and the content list of downloadable bundles (Config.txt). Any input must parse or be logged, never crash, hang or allocate
 // without bound; every typed read of what was parsed must answer.
-//
-// Built apart from the game (clang only), from the repository root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc fuzz/config_fuzz.cpp \
-//     src/framework/util/ConfFileParse.cpp src/framework/util/ExcelFileParse.cpp \
-//     src/framework/util/TextLines.cpp src/framework/util/TextNumbers.cpp \
-//     src/framework/res/VersionInfo.cpp \
-//     src/engine/core/Log.cpp src/engine/io/FileSystem.cpp -o /tmp/config_fuzz
-//   /tmp/config_fuzz -max_total_time=60 -rss_limit_mb=512
+
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -1,14 +1,6 @@
 // libFuzzer target for the server link's receive path: any byte stream, cut into frames and
 // decoded, must end in packets or logged refusals, never a crash, a hang or a runaway allocation.
-//
-// Built apart from the game (clang only), after a normal build has generated the message code:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc -Ibuild/src/framework/netproto \
-//     fuzz/link_frame_fuzz.cpp src/framework/net/{FrameDecoder,PacketHandler,PacketParseHandler,Packet,AppPlayerDataVO}.cpp \
-//     src/framework/util/ToolMgrBehaviour.cpp src/framework/util/RSAExtensions.cpp src/framework/net/AppBaseDataVO.cpp \
-//     src/framework/net/SvrType.cpp src/engine/crypto/*.cpp src/engine/core/Log.cpp src/engine/prefs/*.cpp \
-//     src/framework/messaging/Singleton.cpp build/src/framework/netproto/net/proto/*.pb.cc \
-//     -lprotobuf -lcrypto -lz -lbz2 -lsqlite3 -o /tmp/link_frame_fuzz
-//   /tmp/link_frame_fuzz -max_total_time=60 -rss_limit_mb=512
+
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -1,8 +1,6 @@
 // libFuzzer target for every record the client receives from the game server: each body is
 // parsed as each received type and printed through the masked packet log.
-//
-// Built like link_frame_fuzz.cpp (see there), with src/framework/net/PacketLog.cpp added:
-//   /tmp/link_records_fuzz -max_total_time=60 -rss_limit_mb=512
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
