@@ -32,8 +32,6 @@ GameObject* CopyTree(const GameObject& original, GameObject* parent, std::vector
     return copy;
 }
 
-bool IsTransform(const Component* component) { return dynamic_cast<const Transform*>(component) != nullptr; }
-
 }  // namespace
 
 void CloneMap::Sort() {
@@ -55,7 +53,7 @@ const ObjectCloner::Entry* ObjectCloner::Find(const std::type_info& type) {
 bool ObjectCloner::CanClone(const GameObject& original) {
     for (const auto& component : original.Components()) {
         const Component* c = component.get();
-        if (!IsTransform(c) && !Find(typeid(*c))) return false;
+        if (c != original.transform() && !Find(typeid(*c))) return false;
     }
     for (int i = 0; i < original.childCount(); ++i)
         if (!CanClone(*original.GetChild(i))) return false;
@@ -66,7 +64,10 @@ GameObject* ObjectCloner::Clone(const GameObject& original, GameObject* parent, 
     if (missing == Missing::Refuse && !CanClone(original)) return nullptr;
     std::vector<Pair> pairs;
     CloneMap map;
+    // Room for a block of the board at one allocation each; larger trees grow as they must.
+    pairs.reserve(16);
     map.m_objects.reserve(16);
+    map.m_components.reserve(32);
     // Made inactive first, so nothing under it wakes before every field is in.
     GameObject* root = GameObject::Create(original.GetName(), parent);
     if (!root) return nullptr;
@@ -86,12 +87,13 @@ GameObject* ObjectCloner::Clone(const GameObject& original, GameObject* parent, 
         const Entry* entry;
     };
     std::vector<Made> made;
-    made.reserve(pairs.size() * 2);
+    made.reserve(32);
     static std::set<std::string> reported;
     for (const Pair& pair : pairs) {
         for (const auto& component : pair.original->Components()) {
             const Component* c = component.get();
-            if (IsTransform(c)) continue;
+            // Every object has its transform from the start; its values went over with the tree.
+            if (c == pair.original->transform()) continue;
             const Entry* entry = Find(typeid(*c));
             if (!entry) {
                 if (reported.insert(c->TypeName()).second)
