@@ -98,8 +98,9 @@ void BM_CheckLevel1000(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckLevel1000)->Unit(benchmark::kMillisecond);
 
-// The first "CHECK_LEVEL": the pool makes every block from its template. The time per block
-// should not grow with the board (BM_CheckLevelCold/500 to /4000).
+// The first "CHECK_LEVEL": the pool makes every block, the first from its template and the rest
+// cloned from it. The time per block should not grow with the board (BM_CheckLevelCold/500 to
+// /4000).
 void BM_CheckLevelCold(benchmark::State& state) {
     const int blocks = static_cast<int>(state.range(0));
     for (auto _ : state) {

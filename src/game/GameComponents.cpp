@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/res/ComponentRegistry.h"
+#include "engine/scene/ObjectCloner.h"
 #include "game/core/BGImageController.h"
 #include "game/core/CountDown.h"
 #include "game/core/Rotate.h"
@@ -22,6 +23,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<Rotate>("Rotate");
     engine::ComponentRegistry::Register<BarrierOptionItemView>("BarrierOptionItemView");
     engine::ComponentRegistry::Register<Card3D>("Card3D");
+    engine::ObjectCloner::Register<Card3D>(
+        [](const Card3D& from, Card3D& to, const engine::CloneMap& map) { to.CopyPartsFrom(from, map); });
     engine::ComponentRegistry::Register<Card3DMgr>("Card3DMgr");
     engine::ComponentRegistry::Register<RayCastHitControl>("RayCastHitControl");
     engine::ComponentRegistry::Register<LoadingInitMgrBehaviour>("LoadingInitMgrBehaviour");

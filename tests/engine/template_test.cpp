@@ -109,7 +109,9 @@ TEST_F(TemplateTest, ResolvesReferencesAgainstEachTemplatesRoot) {
     EXPECT_EQ(p->other, ProbeOf(panel->FindChild("Body/Quit/Label"))) << "\":Type\" names a component";
     EXPECT_EQ(p->self, panel);
     EXPECT_EQ(p->missing, nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "reference \"missing\" names nothing: Body/Nope"));
+    // The line says where: the file, the object's path and the component's type.
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Prefabs/Panel: Panel(Clone) (TemplateProbe): reference \"missing\" "
+                                                "names nothing: Body/Nope"));
 
     // Inside an include, "Label" is relative to the button, wherever the button sits.
     for (const char* button : {"Body/Start", "Body/Quit"})

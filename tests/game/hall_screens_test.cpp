@@ -112,6 +112,44 @@ TEST_F(HallTest, AFreshInstallGoesFromStartIntoTheGuidedLevelOnTime) {
     EXPECT_EQ(names, (std::vector<std::string>{"OpenApp", "StartGame", "Guider Entered"}));
 }
 
+// The pile of cubes is a picture of its own on the window's bottom edge: whole, and clear of the
+// start button, in a tall, a square and a wide window. It slides away with the button.
+TEST_F(HallTest, ThePileStaysWholeAndBelowTheStartButtonAtEveryWindowShape) {
+    Build();
+    Send("SHOW_GAMEHALL_VIEW");
+    Step(0.1f);
+    engine::GameObject* pile = Object(std::string(HALL) + "/HallPile");
+    ASSERT_NE(pile, nullptr);
+    auto* image = pile->GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(SpriteOf(image), "Sprites/Menu/ui_menu_hall_pile");
+    EXPECT_TRUE(image->preserveAspect());
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{540, 960}, Size{800, 800}, Size{1280, 720}, Size{1920, 1080}, Size{480, 1040}}) {
+        engine::Screen::Set(size.width, size.height);
+        Step(0.05f);
+        const std::string where = std::to_string(size.width) + "x" + std::to_string(size.height);
+        const engine::ScreenRect rect = engine::RectTransform::Of(pile)->GetScreenRect();
+        const engine::ScreenRect button = engine::RectTransform::Of(StartButton())->GetScreenRect();
+        EXPECT_GE(rect.Left(), 0.0f) << where;
+        EXPECT_LE(rect.Right(), float(size.width)) << where;
+        EXPECT_GE(rect.Bottom(), 0.0f) << where;
+        EXPECT_LT(rect.Bottom(), 0.05f * float(size.height)) << where << ": the pile floats above the bottom";
+        EXPECT_LT(rect.Top(), button.Bottom()) << where << ": the pile reaches the start button";
+        EXPECT_GT(rect.height, 0.12f * float(size.height)) << where << ": the pile is too small to see";
+    }
+    engine::Screen::Set(540, 960);
+    auto* rect = engine::RectTransform::Of(pile);
+    const glm::vec2 home = rect->anchoredPosition();
+    Vudura::EventMsgMgr::Ins().SendEvent(MessageDef::ANIM_HALL_VIEW_HIDE, {});
+    Step(2.2f);
+    EXPECT_NEAR(rect->anchoredPosition().y, -1600.0f, 0.5f);
+    Send("HIDE_GAMEHALL_VIEW");
+    EXPECT_EQ(rect->anchoredPosition(), home);
+}
+
 TEST_F(HallTest, TheSlideResetsOnEveryShowAndHide) {
     Build();
     Send("SHOW_GAMEHALL_VIEW");

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Writes the full-screen backgrounds: assets/Sprites/Bg/bg_0.png (the hall) and bg_1..bg_10
-(one per group of six levels, the chapter table's Bg column), 360 x 640 portrait.
+(one per group of six levels, the chapter table's Bg column), 360 x 640 portrait, and the hall's
+pile of picture cubes, assets/Sprites/Menu/ui_menu_hall_pile.png.
 
 Each is a deep two-tone gradient with a soft light behind the middle of the screen, where the
 board stands, a few large blurred discs and faint outlines of tilted tiles. The tones are kept
 in the middle range so the ivory picture cubes stand out on every one. The hall's top stays well
 away from the board camera's clear colour (#2A4A6B), so a background that fails to draw shows.
 
-The hall's picture also shows a few picture cubes (Twemoji pictures, fetched once by
-fetch_twemoji.sh) along its bottom edge.
+The hall's pile of picture cubes (Twemoji pictures, fetched once by fetch_twemoji.sh) is a
+picture of its own on a clear ground, not part of bg_0: the background is scaled to cover the
+window and so loses its bottom in a square or wide window, while the hall places the pile at the
+bottom of whatever window it has.
 
 Needs rsvg-convert (librsvg2-bin) and npm. Usage: tools/art/make_backgrounds.py
 """
@@ -70,10 +73,8 @@ def discs(rng, count, colour):
     return "".join(shapes)
 
 
-# The hall's picture: a few picture cubes on the ground below the start button, and two more at
-# the bottom corners. The guided first level is played over this picture, so they stay low enough
-# for the in-game bottom bar to cover them: cubes beside the board would look like blocks to tap. (i, j, layer) with i running back to the
-# right and j back to the left; the faces' pictures: left, right, top.
+# The hall's pile: four picture cubes in a square, and one more on each side. (i, j, layer)
+# with i running back to the right and j back to the left; the faces' pictures: left, right, top.
 HALL_PILE = [
     (1, 1, 0, "1f34b", "1f347", "2b50"), (1, 0, 0, "1f98b", "1f437", "1f34b"), (0, 1, 0, "1f349", "1f955", "1f33b"),
     (0, 0, 0, "1f34e", "1f427", "1f344"),
@@ -91,11 +92,20 @@ def face(matrix, emoji, shade):
             f'<rect x="0.5" y="0.5" width="35" height="35" fill="none" stroke="#6A4A2A" stroke-width="1"/></g>')
 
 
+# The pile's picture: drawn on a canvas of this size, the cubes' edge S long, with room around them
+# for the shadow's blur.
+PILE_WIDTH, PILE_HEIGHT = 600, 250
+PILE_OUT = os.path.join(artlib.ASSETS, "Sprites", "Menu", "ui_menu_hall_pile.png")
+
+
 def hall_pile(folder):
     s = 66.0
     cos, sin = 0.866 * s, 0.5 * s
-    base_x, base_y = 360.0, 1306.0
-    parts = ['<ellipse cx="360" cy="1266" rx="250" ry="46" fill="#1A0E24" opacity="0.40" filter="url(#pileShadow)"/>']
+    # The nearest cube's front corner, so the side cubes' outer edges sit 26 in from the sides
+    # and the shadow's blur ends inside the bottom.
+    base_x, base_y = PILE_WIDTH / 2, 206.0
+    parts = [f'<ellipse cx="{base_x:.0f}" cy="{base_y - 40:.0f}" rx="250" ry="46" fill="#1A0E24" opacity="0.40" '
+             'filter="url(#pileShadow)"/>']
     # Back to front, bottom to top, so nearer faces cover farther ones.
     order = sorted(HALL_PILE, key=lambda c: (c[2], -(c[0] + c[1])))
     unit = 1.0 / 36.0
@@ -115,7 +125,7 @@ def hall_pile(folder):
     return "".join(parts)
 
 
-def background_svg(number, folder=None):
+def background_svg(number):
     top, bottom, light, disc = THEMES[number]
     rng = random.Random(1000 + number)
     return artlib.svg_document(WIDTH, HEIGHT, f"""
@@ -136,24 +146,31 @@ def background_svg(number, folder=None):
   </radialGradient>
   <filter id="soft" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="34"/></filter>
   <filter id="faint" x="-10%" y="-10%" width="120%" height="120%"><feGaussianBlur stdDeviation="2"/></filter>
-  <filter id="pileShadow" x="-20%" y="-50%" width="140%" height="200%"><feGaussianBlur stdDeviation="14"/></filter>
 </defs>
 <rect width="{WIDTH}" height="{HEIGHT}" fill="url(#sky)"/>
 <g filter="url(#soft)">{discs(rng, 6, disc)}</g>
 <g filter="url(#faint)">{tiles(rng, disc)}</g>
 <rect width="{WIDTH}" height="{HEIGHT}" fill="url(#glow)"/>
 <rect width="{WIDTH}" height="{HEIGHT}" fill="url(#edge)"/>
-{hall_pile(folder) if number == 0 else ""}
+""")
+
+
+def pile_svg(folder):
+    return artlib.svg_document(PILE_WIDTH, PILE_HEIGHT, f"""
+<defs>
+  <filter id="pileShadow" x="-20%" y="-50%" width="140%" height="200%"><feGaussianBlur stdDeviation="14"/></filter>
+</defs>
+{hall_pile(folder)}
 """)
 
 
 def main():
     artlib.require_rsvg()
-    folder = artlib.twemoji_folder()
     for number in THEMES:
         out = os.path.join(artlib.ASSETS, "Sprites", "Bg", "bg_%d.png" % number)
-        artlib.rasterise(background_svg(number, folder), out, OUT_WIDTH, OUT_HEIGHT)
-    print("backgrounds: bg_0..bg_%d written" % max(THEMES))
+        artlib.rasterise(background_svg(number), out, OUT_WIDTH, OUT_HEIGHT)
+    artlib.rasterise(pile_svg(artlib.twemoji_folder()), PILE_OUT, PILE_WIDTH, PILE_HEIGHT)
+    print("backgrounds: bg_0..bg_%d and the hall's pile written" % max(THEMES))
 
 
 if __name__ == "__main__":

@@ -15,8 +15,8 @@ namespace engine {
 
 namespace {
 
-void ApplyTransform(GameObject* object, const TemplateNode::Json& block, const std::string& context) {
-    PropertyReader reader(block, context, nullptr);
+void ApplyTransform(GameObject* object, const TemplateNode::Json& block, PropertyReader::ContextMaker context) {
+    PropertyReader reader(block, std::move(context), nullptr);
     object->transform()->Deserialize(reader);
 }
 
@@ -57,6 +57,10 @@ GameObject* ObjectTreeBuilder::BuildTop(const TemplateNode& node, GameObject* pa
                          [](const BuiltRoot& a, const BuiltRoot& b) { return a.order < b.order; });
     }
     return root;
+}
+
+std::string ObjectTreeBuilder::Context(size_t frame, const GameObject* object) const {
+    return m_frames[frame].source + ": " + (object ? object->Path() : std::string("(gone)"));
 }
 
 std::string ObjectTreeBuilder::Chain() const {
@@ -110,7 +114,13 @@ GameObject* ObjectTreeBuilder::BuildNode(const TemplateNode& node, GameObject* p
         object->SetActive(active);
     }
     if (!m_frames[frame].root.IsSet() && !m_frames[frame].sceneWide) m_frames[frame].root = object;
-    const std::string context = m_frames[frame].source + ": " + object->Path();
+    // One pointer captured, so the reader's function holds it without a heap block.
+    const struct {
+        const ObjectTreeBuilder* builder;
+        size_t frame;
+        const GameObject* object;
+    } where{this, frame, object};
+    const auto context = [&where] { return where.builder->Context(where.frame, where.object); };
 
     object->SetTag(node.tag);
     if (!node.transform.is_null()) ApplyTransform(object, node.transform, context);
@@ -129,7 +139,7 @@ GameObject* ObjectTreeBuilder::BuildNode(const TemplateNode& node, GameObject* p
         }
         Component* added = object->AddComponent(std::move(component));
         if (!data.enabled) added->SetEnabled(false);
-        m_pending.push_back({added, &data.properties, context + " (" + data.type + ")", object, frame});
+        m_pending.push_back({added, &data.properties, &data.type, object, frame});
     }
     for (const TemplateNode& child : node.children) BuildNode(child, object, frame, {}, false, "");
     return object;
@@ -176,12 +186,15 @@ void ObjectTreeBuilder::DeserializeAll() {
         const Pending pending = m_pending[i];
         Component* component = pending.component.Get();
         if (!component) continue;
-        PropertyReader reader(*pending.block, pending.context,
+        const auto context = [this, &pending] {
+            return Context(pending.frame, pending.owner.Get()) + " (" + *pending.type + ")";
+        };
+        PropertyReader reader(*pending.block, context,
                               [this, &pending](const std::string& reference) { return Resolve(reference, pending); });
         try {
             component->Deserialize(reader);
         } catch (const std::exception& e) {
-            Log::Error(pending.context + ": reading its properties failed: " + e.what());
+            Log::Error(context() + ": reading its properties failed: " + e.what());
         }
     }
     m_pending.clear();

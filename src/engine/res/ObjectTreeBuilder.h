@@ -48,6 +48,8 @@ public:
     void DeserializeAll();
     void ActivateRoots();
 
+    // The active flag root number `index` (in activation order) takes at ActivateRoots.
+    bool RootActive(size_t index) const { return index < m_roots.size() && m_roots[index].active; }
     // The objects built at the top, in activation order (destroyed ones read as null).
     std::vector<GameObject*> Roots() const;
 
@@ -60,7 +62,8 @@ private:
     struct Pending {
         Ref<Component> component;
         const TemplateNode::Json* block;
-        std::string context;
+        // The component's type as the template names it, for log lines.
+        const std::string* type;
         Ref<GameObject> owner;
         size_t frame;
     };
@@ -84,6 +87,8 @@ private:
                              bool top, const std::string& nameSuffix);
     Object* Resolve(const std::string& reference, const Pending& pending) const;
     std::string Chain() const;
+    // "Prefabs/X: Scene/Root/Child", said only when something goes wrong.
+    std::string Context(size_t frame, const GameObject* object) const;
 
     Resources& m_store;
     Scene* m_targetScene = nullptr;

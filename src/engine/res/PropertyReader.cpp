@@ -7,6 +7,17 @@ namespace engine {
 PropertyReader::PropertyReader(const Json& block, std::string context, Resolver resolver)
     : m_block(block), m_context(std::move(context)), m_resolver(std::move(resolver)) {}
 
+PropertyReader::PropertyReader(const Json& block, ContextMaker context, Resolver resolver)
+    : m_block(block), m_contextMaker(std::move(context)), m_resolver(std::move(resolver)) {}
+
+const std::string& PropertyReader::Context() const {
+    if (m_contextMaker) {
+        m_context = m_contextMaker();
+        m_contextMaker = nullptr;
+    }
+    return m_context;
+}
+
 bool PropertyReader::Has(std::string_view key) const { return Raw(key) != nullptr; }
 
 const PropertyReader::Json* PropertyReader::Raw(std::string_view key) const {
@@ -16,7 +27,7 @@ const PropertyReader::Json* PropertyReader::Raw(std::string_view key) const {
 }
 
 void PropertyReader::WrongShape(std::string_view key, const char* expected) const {
-    Log::Warning(m_context + ": property \"" + std::string(key) + "\" should be " + expected);
+    Log::Warning(Context() + ": property \"" + std::string(key) + "\" should be " + expected);
 }
 
 bool PropertyReader::GetBool(std::string_view key, bool fallback) const {
@@ -157,7 +168,7 @@ Object* PropertyReader::GetReference(std::string_view key) const {
         return nullptr;
     }
     Object* target = Resolve(v->get<std::string>());
-    if (!target) Log::Warning(m_context + ": reference \"" + std::string(key) + "\" names nothing: " + v->get<std::string>());
+    if (!target) Log::Warning(Context() + ": reference \"" + std::string(key) + "\" names nothing: " + v->get<std::string>());
     return target;
 }
 
@@ -171,7 +182,7 @@ std::vector<PropertyReader> PropertyReader::GetList(std::string_view key) const 
     }
     out.reserve(v->size());
     for (size_t i = 0; i < v->size(); ++i) {
-        const std::string context = m_context + "." + std::string(key) + "[" + std::to_string(i) + "]";
+        const std::string context = Context() + "." + std::string(key) + "[" + std::to_string(i) + "]";
         if (!(*v)[i].is_object()) {
             Log::Warning(context + " should be a block");
             continue;

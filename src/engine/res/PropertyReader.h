@@ -20,13 +20,17 @@ public:
     // Turns a reference text ("Panel/Button", "Panel/Button:Image", "." for the owner) into the
     // object it names within the tree being built; null when nothing matches.
     using Resolver = std::function<Object*(const std::string& reference)>;
+    // Makes the context text when a log line first needs it: building it for every block of a
+    // thousand copied objects costs more than reading the blocks.
+    using ContextMaker = std::function<std::string()>;
 
     PropertyReader(const Json& block, std::string context, Resolver resolver);
+    PropertyReader(const Json& block, ContextMaker context, Resolver resolver);
 
     bool Has(std::string_view key) const;
     const Json* Raw(std::string_view key) const;
     const Json& Block() const { return m_block; }
-    const std::string& Context() const { return m_context; }
+    const std::string& Context() const;
 
     bool GetBool(std::string_view key, bool fallback = false) const;
     int GetInt(std::string_view key, int fallback = 0) const;
@@ -51,7 +55,8 @@ private:
     void WrongShape(std::string_view key, const char* expected) const;
 
     const Json& m_block;
-    std::string m_context;
+    mutable std::string m_context;
+    mutable ContextMaker m_contextMaker;
     Resolver m_resolver;
 };
 

@@ -52,4 +52,18 @@ GameObject* Template::Instantiate(GameObject* parent) const {
     return root.Get();
 }
 
+GameObject* Template::InstantiateHeld(GameObject* parent, bool& active) const {
+    Resources* store = Resources::Current();
+    if (!store) return nullptr;
+    ObjectTreeBuilder builder(*store);
+    Ref<GameObject> root = builder.BuildTemplate(*this, parent, "(Clone)");
+    if (!root) {
+        Log::Error("Template " + GetPath() + ": nothing could be built");
+        return nullptr;
+    }
+    builder.DeserializeAll();
+    active = builder.RootActive(0);
+    return root.Get();
+}
+
 }  // namespace engine

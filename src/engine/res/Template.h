@@ -36,6 +36,10 @@ public:
     // references between objects resolve; then the tree is activated and Awake / OnEnable run,
     // parents before children. Null (logged) when nothing could be built.
     GameObject* Instantiate(GameObject* parent = nullptr) const;
+    // Builds a copy as Instantiate does but leaves it held inactive, nothing in it woken: a
+    // prototype to clone copies from (ObjectCloner). `active` receives the flag the copy's root
+    // would have taken.
+    GameObject* InstantiateHeld(GameObject* parent, bool& active) const;
 
 private:
     TemplateNode m_root;

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/ObjectCloner.h"
 #include "framework/res/SimpleResMgr.h"
 #include "framework/timing/TimerCountHelper.h"
 
@@ -15,7 +16,37 @@ Pool::Pool() : Pool(Visibility::Toggle) {}
 
 Pool::Pool(Visibility visibility) : m_visibility(visibility) {}
 
-Pool::~Pool() { *m_alive = false; }
+Pool::~Pool() {
+    *m_alive = false;
+    DestroyPrototype();
+}
+
+void Pool::DestroyPrototype() {
+    if (engine::GameObject* prototype = m_prototype.Get(); prototype && engine::Engine::Current())
+        engine::Destroy(prototype);
+    m_prototype = nullptr;
+}
+
+engine::GameObject* Pool::MakeCopy() {
+    engine::GameObject* prototype = m_prototype.Get();
+    // Gone with its scene, or going: the next scene gets a prototype of its own.
+    if (prototype && prototype->IsDestroying()) prototype = nullptr;
+    if (!prototype && !m_buildEachCopy) {
+        bool active = true;
+        prototype = _template->InstantiateHeld(nullptr, active);
+        if (prototype && !engine::ObjectCloner::CanClone(*prototype)) {
+            engine::Destroy(prototype);
+            prototype = nullptr;
+            m_buildEachCopy = true;
+        }
+        m_prototype = prototype;
+        m_prototypeActive = active;
+    }
+    // Checked whole when built, and a prototype never wakes or changes: no need to check again.
+    if (prototype)
+        return engine::ObjectCloner::Clone(*prototype, nullptr, m_prototypeActive, engine::ObjectCloner::Missing::Skip);
+    return _template->Instantiate(nullptr);
+}
 
 template <class Pred>
 void Pool::RemoveEntries(Pred doomed) {
@@ -103,6 +134,7 @@ void Pool::ClearPool() {
     for (const auto& entry : entries) entry->m_owner = nullptr;
     for (const auto& entry : entries)
         if (engine::GameObject* obj = entry->Obj()) engine::Destroy(obj);
+    DestroyPrototype();
 }
 
 PoolObj* Pool::GetPoolObj(const engine::GameObject* t) {
@@ -122,7 +154,7 @@ engine::GameObject* Pool::CreatePoolInstance(bool isUse) {
         engine::Log::Error("Pool " + m_sPoolName + ": its template did not load, there is nothing to copy");
         return nullptr;
     }
-    engine::GameObject* copy = _template->Instantiate(nullptr);
+    engine::GameObject* copy = MakeCopy();
     if (!copy) return nullptr;
     // The address of an object deleted behind the pool's back, now reused.
     if (auto stale = m_index.find(copy); stale != m_index.end()) Forget(stale->second);

@@ -29,6 +29,9 @@ namespace Vudura {
 //
 // A board draws a thousand copies at once, so hand-out and give-back must not walk the list:
 // the pool keeps its idle entries ordered by list position and its entries indexed by object.
+// For the same reason copies are not each built from the template: the pool builds one
+// prototype from it, held inactive at the scene root and never woken, and clones the copies
+// from that (a template whose components cannot all be cloned is built each time instead).
 class Pool : public std::enable_shared_from_this<Pool> {
 public:
     using SpawnEvent = std::function<void(engine::GameObject* obj)>;
@@ -75,6 +78,10 @@ public:
     void AddListenerSpawnEvent(SpawnEvent spEvent) { spawnEvent = std::move(spEvent); }
     void AddListenerUnSpawnEvent(UnSpawnEvent unSpEvent) { unSpawnEvent = std::move(unSpEvent); }
 
+    // The inactive tree the copies are cloned from; null before the first copy, or when the
+    // template is built for every copy.
+    engine::GameObject* Prototype() const { return m_prototype.Get(); }
+
     // Null when the path named no template.
     const std::shared_ptr<engine::Template>& LoadedTemplate() const { return _template; }
 
@@ -99,6 +106,9 @@ private:
     void Forget(PoolObj* entry);
     // Called by an entry whose flag changed.
     void NoteUse(PoolObj* entry);
+    // A new copy at the scene root, cloned from the prototype when it can be.
+    engine::GameObject* MakeCopy();
+    void DestroyPrototype();
 
     std::string m_sPoolName;
     // In creation order, which is also ascending PoolObj::m_order.
@@ -111,6 +121,10 @@ private:
     // object is alive.
     std::unordered_map<const engine::GameObject*, PoolObj*> m_index;
     std::shared_ptr<engine::Template> _template;
+    engine::Ref<engine::GameObject> m_prototype;
+    bool m_prototypeActive = true;
+    // Set once the template turned out to hold a component that has no copier.
+    bool m_buildEachCopy = false;
     SpawnEvent spawnEvent;
     UnSpawnEvent unSpawnEvent;
     Visibility m_visibility = Visibility::Toggle;

@@ -8,6 +8,7 @@
 #include "engine/res/Material.h"
 #include "engine/res/PropertyReader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectCloner.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/CardColorConstant.h"
@@ -39,6 +40,13 @@ void Card3D::Deserialize(const engine::PropertyReader& reader) {
     m_meshRenderer = dynamic_cast<engine::MeshRenderer*>(reader.GetReference("meshRenderer"));
     m_meshFilter = dynamic_cast<engine::MeshFilter*>(reader.GetReference("meshFilter"));
     m_bodyRigidbody = dynamic_cast<engine::Rigidbody*>(reader.GetReference("BodyRigidbody"));
+}
+
+void Card3D::CopyPartsFrom(const Card3D& from, const engine::CloneMap& map) {
+    m_body = map.Map(from.m_body.Get());
+    m_meshRenderer = map.Map(from.m_meshRenderer.Get());
+    m_meshFilter = map.Map(from.m_meshFilter.Get());
+    m_bodyRigidbody = map.Map(from.m_bodyRigidbody.Get());
 }
 
 void Card3D::FindParts() {

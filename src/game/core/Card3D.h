@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 
 namespace engine {
+class CloneMap;
 class GameObject;
 class Material;
 class MeshFilter;
@@ -89,6 +90,9 @@ public:
 
     std::string TypeName() const override { return "Card3D"; }
     void Deserialize(const engine::PropertyReader& reader) override;
+    // What Deserialize sets, taken from a block not yet woken, its parts mapped into the copy:
+    // how a pool clones blocks from one prototype.
+    void CopyPartsFrom(const Card3D& from, const engine::CloneMap& map);
 
 protected:
     void Awake() override;

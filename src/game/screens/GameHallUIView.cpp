@@ -48,6 +48,9 @@ void GameHallUIView::OnControlInit() {
     }
     if (engine::GameObject* title = ReferencedObject(refs, "FreedomImage"))
         m_freedomImageObj = engine::RectTransform::Of(title);
+    // A decoration: a hall without it still works.
+    if (engine::GameObject* pile = ReferencedObject(refs, "HallPile")) m_hallPileObj = engine::RectTransform::Of(pile);
+    if (auto* rect = m_hallPileObj.Get()) m_hallPileObjPos = rect->anchoredPosition();
     if (auto* rect = m_startGameBtnObj.Get()) m_startGameBtnObjPos = rect->anchoredPosition();
     if (auto* rect = m_freedomImageObj.Get()) m_freedomImageObjPos = rect->anchoredPosition();
     if (!m_startGameBtn.Get() || !m_freedomImageObj.Get())
@@ -106,6 +109,10 @@ void GameHallUIView::ResetPositions() {
         engine::Tweens::KillTweensOf(rect);
         rect->SetAnchoredPosition(m_freedomImageObjPos);
     }
+    if (auto* rect = m_hallPileObj.Get()) {
+        engine::Tweens::KillTweensOf(rect);
+        rect->SetAnchoredPosition(m_hallPileObjPos);
+    }
 }
 
 void GameHallUIView::OnAnimHide(const Vudura::ObjectArray&) {
@@ -122,6 +129,7 @@ void GameHallUIView::OnAnimHide(const Vudura::ObjectArray&) {
     };
     slide(m_startGameBtnObj.Get(), {0.0f, -SLIDE_DISTANCE});
     slide(m_freedomImageObj.Get(), {0.0f, SLIDE_DISTANCE});
+    slide(m_hallPileObj.Get(), {0.0f, -SLIDE_DISTANCE});
 }
 
 void GameHallUIView::OnStartGame() {

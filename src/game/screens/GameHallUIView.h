@@ -53,9 +53,11 @@ private:
     engine::Ref<engine::Button> m_startGameBtn;
     engine::Ref<engine::RectTransform> m_startGameBtnObj;
     engine::Ref<engine::RectTransform> m_freedomImageObj;
+    engine::Ref<engine::RectTransform> m_hallPileObj;
     glm::vec2 m_startGameBtnObjPos{0.0f};
     bool m_leaving = false;
     glm::vec2 m_freedomImageObjPos{0.0f};
+    glm::vec2 m_hallPileObjPos{0.0f};
     std::vector<LevelDataModel> m_modelShapes;
     bool m_registered = false;
 };
