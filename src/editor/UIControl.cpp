@@ -45,24 +45,35 @@ constexpr float HIDE_LAYERS_DELAY = 0.001f;
 // Degrees the views turn per unit of pointer motion.
 constexpr float TURN_DEGREES = 15.0f;
 
+UIControl::TryLauncher SpawnLauncher() {
+    return [](const std::vector<std::string>& argv) { return engine::Process::Spawn(argv); };
+}
+
 UIControl::TryLauncher& Launcher() {
-    static UIControl::TryLauncher launcher = [](const std::vector<std::string>& argv) {
-        return engine::Process::Spawn(argv);
-    };
+    static UIControl::TryLauncher launcher = SpawnLauncher();
     return launcher;
 }
 
-std::string& GameProgram() {
+std::string& Program() {
     static std::string program = "cubepairs";
     return program;
+}
+
+PictureAssignment::SeedSource& DealSeeds() {
+    static PictureAssignment::SeedSource seeds = PictureAssignment::ClockSeed();
+    return seeds;
 }
 
 std::string TwoDigits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
 }  // namespace
 
-void UIControl::SetTryLauncher(TryLauncher launcher) { Launcher() = std::move(launcher); }
-void UIControl::SetGameProgram(std::string path) { GameProgram() = std::move(path); }
+void UIControl::SetTryLauncher(TryLauncher launcher) { Launcher() = launcher ? std::move(launcher) : SpawnLauncher(); }
+void UIControl::SetGameProgram(std::string path) { Program() = std::move(path); }
+const std::string& UIControl::GameProgram() { return Program(); }
+void UIControl::SetDealSeeds(PictureAssignment::SeedSource seeds) {
+    DealSeeds() = seeds ? std::move(seeds) : PictureAssignment::ClockSeed();
+}
 
 void UIControl::Awake() {
     Vudura::LoadResourcesMgr& res = Vudura::LoadResourcesMgr::Ins();
@@ -413,7 +424,7 @@ void UIControl::CreateFinishedProduct() {
     for (int s = 0; s < 3; ++s)
         for (const auto& [name, pairs] : m_dictAllCardNumInput[s]) input.pairCounts[s].push_back(pairs);
     input.iDisLevel = iDisLevel;
-    PictureAssignment deal;
+    PictureAssignment deal(DealSeeds());
     std::optional<PictureAssignment::Result> result = deal.CreateFinishedProduct(input);
     listAllCardNum.clear();
     if (!result) {

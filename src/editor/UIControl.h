@@ -51,9 +51,14 @@ public:
     static constexpr glm::vec3 RESET_ROTATION{-50.0f, 75.0f, -110.0f};
 
     // The program that "Try" starts, and how (a test puts a stand-in here).
+    // Null puts back the default, which starts the program and does not wait for it.
     using TryLauncher = std::function<bool(const std::vector<std::string>& argv)>;
     static void SetTryLauncher(TryLauncher launcher);
     static void SetGameProgram(std::string path);
+    static const std::string& GameProgram();
+    // Where the deal's random numbers start; null puts back the clock, so deals differ. A test
+    // fixes them to get the same deal every run.
+    static void SetDealSeeds(PictureAssignment::SeedSource seeds);
 
     // State, by the tool's names.
     int iLevelID = 1;
