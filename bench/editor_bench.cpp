@@ -29,6 +29,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/render2d/Renderer2D.h"
 #include "engine/ui/UiComponents.h"
 #include "framework/FrameworkComponents.h"
 
@@ -128,14 +129,14 @@ void BM_EditorSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorSceneFrame)->Unit(benchmark::kMillisecond);
 
-// The same frame drawn in a window: every built frame, 500 blocks placed and 500 dealt, both
+// The same frame drawn in a window: every built frame, N blocks placed and N dealt, both
 // views turning a little each frame as under a drag. Needs a display (Xvfb will do).
 void BM_EditorWindowedFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run (bench/run_editor_bench.sh)");
         return;
     }
-    EditorScene scene(500, true);
+    EditorScene scene(int(state.range(0)), true);
     if (!scene.engine) {
         state.SkipWithError("no GL 3.3 window could be opened");
         return;
@@ -154,8 +155,10 @@ void BM_EditorWindowedFrame(benchmark::State& state) {
     state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
     state.counters["placed"] = scene.control->PlacedCount();
     state.counters["dealt"] = double(scene.control->FinalBlocks().size());
+    if (engine::Renderer2D* overlay = engine::Renderer2D::Current()) state.counters["draws2d"] = overlay->Stats().drawCalls;
 }
-BENCHMARK(BM_EditorWindowedFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// 0: the empty grid; 500: the figure quoted.
+BENCHMARK(BM_EditorWindowedFrame)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_EditorSave200Levels(benchmark::State& state) {
     engine::Log::SetQuiet(true);

@@ -33,6 +33,8 @@
 #include "framework/res/LoadResourcesMgr.h"
 #include "framework/res/SimpleResMgr.h"
 #include "framework/timing/SimpleRoutineMgr.h"
+#include "game/core/DataPathConstant.h"
+#include "game/core/PictureMaterial.h"
 
 namespace editor {
 namespace {
@@ -414,6 +416,14 @@ std::shared_ptr<engine::Sprite> UIControl::PictureSprite(int code) const {
     return sprite;
 }
 
+std::shared_ptr<engine::Material> UIControl::PictureMaterial(int code) const {
+    if (!game::PictureMaterial::HasMaterial(code)) return nullptr;
+    // The atlases lay the game's pictures out in its material order, so a sprite and its
+    // material show the same picture.
+    return Vudura::LoadResourcesMgr::Ins().LoadMaterial(game::DataPathConstant::MATERIAL_PATH +
+                                                        std::to_string(game::PictureMaterial::FromCode(code)));
+}
+
 void UIControl::CreateFinishedProduct() {
     for (const engine::Ref<engine::GameObject>& block : listAllFinalCard)
         if (block) engine::Destroy(block.Get());
@@ -450,7 +460,9 @@ void UIControl::ShowResult() {
         if (!block) return;
         block->SetName("Card3D_" + std::to_string(i));
         if (auto* card = block->GetComponent<Card3DEditor>()) {
-            card->DrawMapping(i < listCardColor.size() ? PictureSprite(listCardColor[i]) : nullptr);
+            std::shared_ptr<engine::Sprite> sprite = i < listCardColor.size() ? PictureSprite(listCardColor[i]) : nullptr;
+            card->DrawMapping(sprite);
+            card->ShowPicture(sprite ? PictureMaterial(listCardColor[i]) : nullptr);
             card->SetColor("ORIGINAL_COLOR");
         }
         listAllFinalCard.emplace_back(block);

@@ -25,6 +25,7 @@ class Button;
 class Dropdown;
 class GameObject;
 class InputField;
+class Material;
 class Sprite;
 class SpriteAtlas;
 class Text;
@@ -141,6 +142,7 @@ private:
     void ReadKeys();
     engine::GameObject* MakeBlock(engine::GameObject* parent, const Cell& cell);
     std::shared_ptr<engine::Sprite> PictureSprite(int code) const;
+    std::shared_ptr<engine::Material> PictureMaterial(int code) const;
 
     engine::Ref<engine::GameObject> gameArea, card3DMgrTran, finalArea, finalCard3DMgr;
     engine::Ref<engine::GameObject> checkerBoardObj, inheritDataPanel, confirmPanel;
