@@ -1,8 +1,13 @@
 // The level editor's costs: a click on a frame (placing or removing a block with its
 // neighbours' frames), a frame of "GameEditor" with every frame built and 500 blocks in both
-// views (headless: the scene's own work, not the drawing), and saving a 200-level file.
+// views (headless: the scene's own work; windowed: drawn as the designer sees it, with the
+// median and the 95th percentile of the frame times), and saving a 200-level file.
+// The windowed figures are quoted as bench/run_editor_bench.sh runs them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,10 +22,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/io/Paths.h"
+#include "engine/platform/SdlBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/res/EngineComponents.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/render2d/Renderer2D.h"
 #include "engine/ui/UiComponents.h"
 #include "framework/FrameworkComponents.h"
 
@@ -62,14 +71,27 @@ struct EditorScene {
     std::unique_ptr<engine::Engine> engine;
     editor::UIControl* control = nullptr;
 
-    explicit EditorScene(int loadedBlocks) {
+    // `windowed`: a hidden 1280 x 800 window with vsync off, drawn every frame.
+    explicit EditorScene(int loadedBlocks, bool windowed = false) {
         engine::Log::SetQuiet(true);
         engine::RegisterEngineComponents();
         engine::RegisterUiComponents();
         Vudura::RegisterFrameworkComponents();
         editor::RegisterEditorComponents();
         engine::Paths::SetDataDir(Folder());
-        engine = std::make_unique<engine::Engine>();
+        engine::EngineConfig config;
+        if (windowed) {
+            engine::SdlBackendOptions options;
+            options.title = "Cube Pairs Editor";
+            options.hidden = true;
+            options.vsync = false;
+            options.width = 1280;
+            options.height = 800;
+            config.backend = engine::SdlBackend::Create(options);
+            if (!config.backend) return;
+        }
+        engine = std::make_unique<engine::Engine>(std::move(config));
+        if (windowed) engine->GetService<engine::Renderer>();
         engine::Screen::Set(1280, 800);
         engine->GetService<engine::Resources>().SetRoot(ASSETS);
         const std::string file = Folder() + "/bench_levels.json";
@@ -81,6 +103,8 @@ struct EditorScene {
         for (int i = 0; i < 10; ++i) engine->Step(FRAME);
         control = engine::GameObject::Find("UIControl")->GetComponent<editor::UIControl>();
         if (loadedBlocks > 0) control->InitLevel();
+        // The designer has answered the offer to load the level: the grid is in view.
+        if (engine::GameObject* panel = control->Control("InheritDataPanel")) panel->SetActive(false);
         engine->Step(FRAME);
     }
 };
@@ -104,6 +128,37 @@ void BM_EditorSceneFrame(benchmark::State& state) {
     state.counters["dealt"] = double(scene.control->FinalBlocks().size());
 }
 BENCHMARK(BM_EditorSceneFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame drawn in a window: every built frame, N blocks placed and N dealt, both
+// views turning a little each frame as under a drag. Needs a display (Xvfb will do).
+void BM_EditorWindowedFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run (bench/run_editor_bench.sh)");
+        return;
+    }
+    EditorScene scene(int(state.range(0)), true);
+    if (!scene.engine) {
+        state.SkipWithError("no GL 3.3 window could be opened");
+        return;
+    }
+    std::vector<double> frames;
+    for (auto _ : state) {
+        for (engine::GameObject* area : {scene.control->GameArea(), scene.control->FinalArea()})
+            area->transform()->Rotate(glm::vec3(0.0f, 1.0f, 0.0f), 0.5f, engine::Space::World);
+        const auto start = std::chrono::steady_clock::now();
+        scene.engine->Step(FRAME);
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(frames.begin(), frames.end());
+    if (frames.empty()) return;
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
+    state.counters["placed"] = scene.control->PlacedCount();
+    state.counters["dealt"] = double(scene.control->FinalBlocks().size());
+    if (engine::Renderer2D* overlay = engine::Renderer2D::Current()) state.counters["draws2d"] = overlay->Stats().drawCalls;
+}
+// 0: the empty grid; 500: the figure quoted.
+BENCHMARK(BM_EditorWindowedFrame)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_EditorSave200Levels(benchmark::State& state) {
     engine::Log::SetQuiet(true);

@@ -32,6 +32,13 @@ void Card3DEditor::Locate(const std::array<int, 3>& cell) {
     transform()->SetLocalPosition(EditorPlacement::LocalPosition(cell, m_fSizeX, m_fSizeY, m_fSizeZ));
 }
 
+void Card3DEditor::ShowPicture(const std::shared_ptr<engine::Material>& material) {
+    engine::MeshRenderer* renderer = meshRenderer.Get();
+    if (!renderer) return;
+    if (!m_plainMaterial) m_plainMaterial = renderer->sharedMaterial();
+    renderer->SetSharedMaterial(material ? material : m_plainMaterial);
+}
+
 void Card3DEditor::DrawMapping(const std::shared_ptr<engine::Sprite>& sprite) {
     for (int i = 0; i < FACE_COUNT; ++i) {
         engine::GameObject* face = gameObject()->FindInDescendants("Mapping_" + std::to_string(i));

@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+class Material;
 class MeshRenderer;
 class Sprite;
 }  // namespace engine
@@ -24,6 +25,10 @@ public:
     void Locate(const std::array<int, 3>& cell);
     // The same sprite on every face; null leaves the faces empty.
     void DrawMapping(const std::shared_ptr<engine::Sprite>& sprite);
+    // What the block is drawn with: the game's material of its picture (null: the plain tile).
+    // The faces keep their sprite for the record; the material is what shows, so a view of
+    // hundreds of blocks is one instanced draw instead of six sprite draws a block.
+    void ShowPicture(const std::shared_ptr<engine::Material>& material);
 
     void SetColor(const std::string& color) { m_strColor = color; }
     const std::string& GetColor() const { return m_strColor; }
@@ -52,6 +57,7 @@ private:
     std::string m_strContent;
     std::array<int, 3> m_iPosTiled{0, 0, 0};
     engine::Ref<engine::MeshRenderer> meshRenderer;
+    std::shared_ptr<engine::Material> m_plainMaterial;
 };
 
 }  // namespace editor

@@ -33,6 +33,8 @@
 #include "framework/res/LoadResourcesMgr.h"
 #include "framework/res/SimpleResMgr.h"
 #include "framework/timing/SimpleRoutineMgr.h"
+#include "game/core/DataPathConstant.h"
+#include "game/core/PictureMaterial.h"
 
 namespace editor {
 namespace {
@@ -45,24 +47,35 @@ constexpr float HIDE_LAYERS_DELAY = 0.001f;
 // Degrees the views turn per unit of pointer motion.
 constexpr float TURN_DEGREES = 15.0f;
 
+UIControl::TryLauncher SpawnLauncher() {
+    return [](const std::vector<std::string>& argv) { return engine::Process::Spawn(argv); };
+}
+
 UIControl::TryLauncher& Launcher() {
-    static UIControl::TryLauncher launcher = [](const std::vector<std::string>& argv) {
-        return engine::Process::Spawn(argv);
-    };
+    static UIControl::TryLauncher launcher = SpawnLauncher();
     return launcher;
 }
 
-std::string& GameProgram() {
+std::string& Program() {
     static std::string program = "cubepairs";
     return program;
+}
+
+PictureAssignment::SeedSource& DealSeeds() {
+    static PictureAssignment::SeedSource seeds = PictureAssignment::ClockSeed();
+    return seeds;
 }
 
 std::string TwoDigits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
 }  // namespace
 
-void UIControl::SetTryLauncher(TryLauncher launcher) { Launcher() = std::move(launcher); }
-void UIControl::SetGameProgram(std::string path) { GameProgram() = std::move(path); }
+void UIControl::SetTryLauncher(TryLauncher launcher) { Launcher() = launcher ? std::move(launcher) : SpawnLauncher(); }
+void UIControl::SetGameProgram(std::string path) { Program() = std::move(path); }
+const std::string& UIControl::GameProgram() { return Program(); }
+void UIControl::SetDealSeeds(PictureAssignment::SeedSource seeds) {
+    DealSeeds() = seeds ? std::move(seeds) : PictureAssignment::ClockSeed();
+}
 
 void UIControl::Awake() {
     Vudura::LoadResourcesMgr& res = Vudura::LoadResourcesMgr::Ins();
@@ -403,6 +416,14 @@ std::shared_ptr<engine::Sprite> UIControl::PictureSprite(int code) const {
     return sprite;
 }
 
+std::shared_ptr<engine::Material> UIControl::PictureMaterial(int code) const {
+    if (!game::PictureMaterial::HasMaterial(code)) return nullptr;
+    // The atlases lay the game's pictures out in its material order, so a sprite and its
+    // material show the same picture.
+    return Vudura::LoadResourcesMgr::Ins().LoadMaterial(game::DataPathConstant::MATERIAL_PATH +
+                                                        std::to_string(game::PictureMaterial::FromCode(code)));
+}
+
 void UIControl::CreateFinishedProduct() {
     for (const engine::Ref<engine::GameObject>& block : listAllFinalCard)
         if (block) engine::Destroy(block.Get());
@@ -413,7 +434,7 @@ void UIControl::CreateFinishedProduct() {
     for (int s = 0; s < 3; ++s)
         for (const auto& [name, pairs] : m_dictAllCardNumInput[s]) input.pairCounts[s].push_back(pairs);
     input.iDisLevel = iDisLevel;
-    PictureAssignment deal;
+    PictureAssignment deal(DealSeeds());
     std::optional<PictureAssignment::Result> result = deal.CreateFinishedProduct(input);
     listAllCardNum.clear();
     if (!result) {
@@ -439,7 +460,9 @@ void UIControl::ShowResult() {
         if (!block) return;
         block->SetName("Card3D_" + std::to_string(i));
         if (auto* card = block->GetComponent<Card3DEditor>()) {
-            card->DrawMapping(i < listCardColor.size() ? PictureSprite(listCardColor[i]) : nullptr);
+            std::shared_ptr<engine::Sprite> sprite = i < listCardColor.size() ? PictureSprite(listCardColor[i]) : nullptr;
+            card->DrawMapping(sprite);
+            card->ShowPicture(sprite ? PictureMaterial(listCardColor[i]) : nullptr);
             card->SetColor("ORIGINAL_COLOR");
         }
         listAllFinalCard.emplace_back(block);

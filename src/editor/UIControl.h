@@ -25,6 +25,7 @@ class Button;
 class Dropdown;
 class GameObject;
 class InputField;
+class Material;
 class Sprite;
 class SpriteAtlas;
 class Text;
@@ -51,9 +52,14 @@ public:
     static constexpr glm::vec3 RESET_ROTATION{-50.0f, 75.0f, -110.0f};
 
     // The program that "Try" starts, and how (a test puts a stand-in here).
+    // Null puts back the default, which starts the program and does not wait for it.
     using TryLauncher = std::function<bool(const std::vector<std::string>& argv)>;
     static void SetTryLauncher(TryLauncher launcher);
     static void SetGameProgram(std::string path);
+    static const std::string& GameProgram();
+    // Where the deal's random numbers start; null puts back the clock, so deals differ. A test
+    // fixes them to get the same deal every run.
+    static void SetDealSeeds(PictureAssignment::SeedSource seeds);
 
     // State, by the tool's names.
     int iLevelID = 1;
@@ -136,6 +142,7 @@ private:
     void ReadKeys();
     engine::GameObject* MakeBlock(engine::GameObject* parent, const Cell& cell);
     std::shared_ptr<engine::Sprite> PictureSprite(int code) const;
+    std::shared_ptr<engine::Material> PictureMaterial(int code) const;
 
     engine::Ref<engine::GameObject> gameArea, card3DMgrTran, finalArea, finalCard3DMgr;
     engine::Ref<engine::GameObject> checkerBoardObj, inheritDataPanel, confirmPanel;

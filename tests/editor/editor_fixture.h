@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
 #include "engine/io/Paths.h"
+#include "engine/platform/SdlBackend.h"
+#include "engine/render/Renderer.h"
 #include "support/TempDir.h"
 #include "engine/res/EngineComponents.h"
 #include "engine/res/Resources.h"
@@ -36,6 +39,9 @@ namespace editortest {
 class EditorSceneTest : public ::testing::Test {
 protected:
     static constexpr float FRAME = 1.0f / 60.0f;
+    static constexpr std::uint32_t DEAL_SEED = 20240611;
+    // Drawn in a hidden 1280 x 800 window instead of headless, for the suites that look at it.
+    static inline bool useWindow = false;
     static inline const std::string ASSETS = std::string(CUBEPAIRS_TEST_DIR) + "/../assets";
     using Cell = editor::UIControl::Cell;
 
@@ -48,15 +54,29 @@ protected:
         m_oldDataDir = engine::Paths::DataDir();
         engine::Paths::SetDataDir(m_dir.Dir());
         editor::CreateJson::SetDesktopDialogAllowed(false);
-        m_engine = std::make_unique<engine::Engine>();
+        // The same deal every run: a test never depends on what the clock dealt.
+        editor::UIControl::SetDealSeeds(editor::PictureAssignment::FixedSeed(DEAL_SEED));
+        engine::EngineConfig config;
+        if (useWindow) {
+            engine::SdlBackendOptions options;
+            options.hidden = true;
+            options.vsync = false;
+            options.width = 1280;
+            options.height = 800;
+            config.backend = engine::SdlBackend::Create(options);
+            ASSERT_NE(config.backend, nullptr) << "a display is set but no GL 3.3 window opened";
+        }
+        m_engine = std::make_unique<engine::Engine>(std::move(config));
+        if (useWindow) m_engine->GetService<engine::Renderer>();
         engine::Screen::Set(1280, 800);
         m_engine->GetService<engine::Resources>().SetRoot(ASSETS);
     }
 
     void TearDown() override {
-        m_engine->Step(FRAME);
+        if (m_engine) m_engine->Step(FRAME);
         m_engine.reset();
         Vudura::SingletonRegistry::ResetAllForTesting();
+        editor::UIControl::SetDealSeeds(nullptr);
         editor::CreateJson::SetDesktopDialogAllowed(true);
         engine::Paths::SetDataDir(m_oldDataDir);
     }

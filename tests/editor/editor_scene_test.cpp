@@ -238,17 +238,14 @@ TEST_F(EditorSceneTest, ADesignerBuildsDealsChecksSavesAndTheGamePlaysTheLevel) 
     ASSERT_TRUE(TapNamed("CreateBtn"));
     ASSERT_EQ(Editor()->listFinalCardPos.size(), 12u);
     ASSERT_EQ(Editor()->FinalBlocks().size(), 12u);
+    // The fixture's fixed seed deals the same pictures every run, and this shape leaves every
+    // block open to a tap, so the deal is always clearable and saves without a question.
     ASSERT_TRUE(Editor()->LastVerdict());
+    ASSERT_TRUE(Editor()->LastVerdict()->solvable);
     const std::string verdict = Named("Verdict")->GetComponent<engine::Text>()->text();
-    EXPECT_FALSE(verdict.empty());
-    if (!Editor()->LastVerdict()->solvable) {
-        // A stuck deal asks before it is saved; the designer says yes.
-        ASSERT_TRUE(TapNamed("Save"));
-        ASSERT_TRUE(Named("ConfirmSavePanel")->activeSelf());
-        ASSERT_TRUE(TapNamed("SaveAnywayBtn"));
-    } else {
-        ASSERT_TRUE(TapNamed("Save"));
-    }
+    EXPECT_NE(verdict.find("Clearable"), std::string::npos) << verdict;
+    ASSERT_TRUE(TapNamed("Save"));
+    EXPECT_FALSE(Named("ConfirmSavePanel")->activeSelf());
     ASSERT_NE(Editor()->Status().find("saved"), std::string::npos) << Editor()->Status();
 
     const editor::LevelFile::ReadResult saved = editor::LevelFile::Read(file);
@@ -265,7 +262,6 @@ TEST_F(EditorSceneTest, ADesignerBuildsDealsChecksSavesAndTheGamePlaysTheLevel) 
     EXPECT_EQ(level->BlockCount(), 12);
     EXPECT_TRUE(std::filesystem::exists(file + ".bak"));
 
-    if (!Editor()->LastVerdict()->solvable) GTEST_SKIP() << "the deal came out stuck; nothing for the game to win";
     const std::optional<std::string> check = engine::Process::RunAndRead({CUBEPAIRS_LEVELCHECK_BIN, file});
     ASSERT_TRUE(check) << "cubepairs-levelcheck refused the file";
     const std::optional<std::string> play =

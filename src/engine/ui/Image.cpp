@@ -57,6 +57,9 @@ void Image::SetNativeSize() {
 
 void Image::OnDraw(Painter2D& painter, const GraphicDrawContext& context) {
     const glm::vec4 colour = DrawColor(context.alpha);
+    // A clear image is there to take the pointer (a panel's hit area over a background drawn
+    // by other means): its pixels would change nothing, and a software rasteriser pays for each.
+    if (colour.a <= 0.0f) return;
     const Sprite* sprite = m_sprite.get();
     ScreenRect rect = context.rect;
     if (m_preserveAspect && sprite && (m_type == ImageType::Simple || m_type == ImageType::Filled))
