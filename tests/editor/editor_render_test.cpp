@@ -11,6 +11,7 @@
 
 #include "editor/InAppFileChooser.h"
 #include "editor_fixture.h"
+#include "engine/i18n/I18n.h"
 #include "engine/render/PngFile.h"
 #include "engine/ui/RectTransform.h"
 
@@ -24,7 +25,13 @@ protected:
 
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test runs the suite under Xvfb)";
+        // The pictures show what a designer in an English locale sees.
+        engine::I18n::Setup("en");
         EditorSceneTest::SetUp();
+    }
+    void TearDown() override {
+        EditorSceneTest::TearDown();
+        engine::I18n::Reset();
     }
 
     struct Picture {
