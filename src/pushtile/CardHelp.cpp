@@ -163,7 +163,7 @@ CardGrid CardHelp::GetCardArrange(const std::vector<int>& cards) {
 
     // A round of AdjuctMinPair that fails is bad luck once; when it keeps failing the pair count
     // cannot be reached on this grid.
-    constexpr int MAX_ADJUST_FAILURES = 20;
+    constexpr int MAX_ADJUST_FAILURES = 5;
     int adjustFailures = 0;
     for (int attempt = 1; attempt <= MAX_LAYOUT_ATTEMPTS; ++attempt) {
         CardGrid grid = GetLegalCardArray(x, y, pair, barrierNum, blank);

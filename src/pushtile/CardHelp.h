@@ -36,8 +36,9 @@ public:
     static constexpr int MAX_LAYOUT_ATTEMPTS = 2000;
     // How many counting rounds AdjuctMinPair may make before it gives up.
     static constexpr int MAX_ADJUST_ROUNDS = 1000;
-    // The largest side of a layout; the tile sets hold tiles for 12 x 12.
-    static constexpr int MAX_SIDE = 64;
+    // The largest side of a layout. The tile sets are made for 12 x 12; past 16 a single deal
+    // that is bound to fail (an unreachable pair count) would take seconds to give up.
+    static constexpr int MAX_SIDE = 16;
 
     // A level description: width, height, then either every cell's id row by row (0 for an
     // empty cell), or the random layout's adjacent-pair count, barriers and blanks.

@@ -62,6 +62,7 @@ TEST_F(LayoutTest, DescriptionsThatCannotFitAreRefused) {
         {"zero width", {0, 4, 2, 0, 0}, "size 0x4"},
         {"negative height", {4, -2, 2, 0, 0}, "size 4x-2"},
         {"huge size", {100000, 100000, 1, 0, 0}, "size 100000x100000"},
+        {"one side too long", {17, 2, 1, 0, 0}, "size 17x2"},
         {"counts missing", {4, 4, 2}, "pairs, barriers and blanks"},
         {"negative pairs", {4, 4, -1, 0, 0}, "negative count"},
         {"negative barriers", {4, 4, 2, -1, 0}, "negative count"},
