@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/RectTransform.h"
 #include "game/progress/GameModel.h"
 #include "pushtile/CardRandom.h"
 #include "pushtile/CommonConfig.h"
@@ -577,16 +576,6 @@ CardList CardHelp::CheckListCanAllay(const CardList& moveList, const CardGrid& g
             }
     }
     return pairs;
-}
-
-glm::vec2 CardHelp::ExchangePosition(engine::GameObject* viewRoot, glm::vec2 screenPos) {
-    if (!viewRoot) return screenPos;
-    engine::Transform* parent = viewRoot->transform()->parent();
-    engine::Transform* grand = parent ? parent->parent() : nullptr;
-    const engine::RectTransform* canvasRect = grand ? grand->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
-    glm::vec2 local;
-    if (!canvasRect || !canvasRect->ScreenPointToLocalPoint(screenPos, local)) return screenPos;
-    return local;
 }
 
 }  // namespace pushtile
