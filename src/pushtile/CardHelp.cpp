@@ -116,6 +116,57 @@ bool PushGroup(CardGrid& grid, int x, int y, DragDirection dir, int distance) {
     return true;
 }
 
+// Only the first tile on each side of a line can pass the pair rule (every later one has that
+// tile between), so the scans below look at those alone, in the rule's scan order. They append
+// to one list: the solver asks for hints after every move, and a list per question would cost
+// more than the scan.
+void AppendDirectPairs(CardItemStructure* g1, const CardGrid& grid, CardList& out) {
+    if (!g1) return;
+    for (const Step step : {Step{1, 0}, Step{0, 1}}) {
+        CardItemStructure* g2 = NearestTile(grid, g1->MatrixX, g1->MatrixY, step);
+        if (CardHelp::CheckTwocanAllay(g1, g2, grid)) {
+            out.push_back(g1);
+            out.push_back(g2);
+        }
+    }
+}
+
+void AppendMovePartners(const CardItemStructure* g1, const CardGrid& grid, DragDirection dir, CardList& out) {
+    if (!g1) return;
+    const bool acrossRows = dir == DragDirection::Left || dir == DragDirection::Right;
+    // Scan order is column outer, row inner: the nearer side in index order comes first.
+    const Step sides[2] = {acrossRows ? Step{0, -1} : Step{-1, 0}, acrossRows ? Step{0, 1} : Step{1, 0}};
+    for (const Step step : sides) {
+        CardItemStructure* g2 = NearestTile(grid, g1->MatrixX, g1->MatrixY, step);
+        if (CardHelp::CheckTwocanAllay(g1, g2, grid)) out.push_back(g2);
+    }
+}
+
+void AppendSimulatedPairs(CardItemStructure* item, const CardGrid& grid, CardList& out) {
+    if (!item) return;
+    AppendDirectPairs(item, grid, out);
+    CardList partners;
+    for (const DragDirection dir : kPushOrder) {
+        if (AtEdge(*item, grid, dir)) continue;
+        const int room = CardHelp::PushRoom(item, grid, dir);
+        const Step step = StepOf(dir);
+        for (int s = 1; s <= room; ++s) {
+            CardItemStructure moved;
+            moved.value = item->value;
+            moved.canAllay = true;
+            moved.MatrixX = item->MatrixX + step.dx * s;
+            moved.MatrixY = item->MatrixY + step.dy * s;
+            partners.clear();
+            AppendMovePartners(&moved, grid, dir, partners);
+            for (CardItemStructure* partner : partners) {
+                partner->SimulateDirection = dir;
+                out.push_back(item);
+                out.push_back(partner);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 CardGrid CardHelp::GetCardArrange(const std::vector<int>& cards) {
@@ -407,31 +458,15 @@ bool CardHelp::CheckTwocanAllay(const CardItemStructure* g1, const CardItemStruc
     return false;
 }
 
-// Only the first tile on each side of a line can pass the pair rule (every later one has that
-// tile between), so the scans below look at those alone, in the rule's scan order.
 CardList CardHelp::CheckOneCardcanAllay(CardItemStructure* g1, const CardGrid& grid) {
     CardList pairs;
-    if (!g1) return pairs;
-    for (const Step step : {Step{1, 0}, Step{0, 1}}) {
-        CardItemStructure* g2 = NearestTile(grid, g1->MatrixX, g1->MatrixY, step);
-        if (CheckTwocanAllay(g1, g2, grid)) {
-            pairs.push_back(g1);
-            pairs.push_back(g2);
-        }
-    }
+    AppendDirectPairs(g1, grid, pairs);
     return pairs;
 }
 
 CardList CardHelp::CheckMovecanAllay(const CardItemStructure* g1, const CardGrid& grid, DragDirection dir) {
     CardList partners;
-    if (!g1) return partners;
-    const bool acrossRows = dir == DragDirection::Left || dir == DragDirection::Right;
-    // Scan order is column outer, row inner: the nearer side in index order comes first.
-    const Step sides[2] = {acrossRows ? Step{0, -1} : Step{-1, 0}, acrossRows ? Step{0, 1} : Step{1, 0}};
-    for (const Step step : sides) {
-        CardItemStructure* g2 = NearestTile(grid, g1->MatrixX, g1->MatrixY, step);
-        if (CheckTwocanAllay(g1, g2, grid)) partners.push_back(g2);
-    }
+    AppendMovePartners(g1, grid, dir, partners);
     return partners;
 }
 
@@ -452,25 +487,8 @@ int CardHelp::PushRoom(const CardItemStructure* item, const CardGrid& grid, Drag
 }
 
 CardList CardHelp::SimulateCanAllayList(CardItemStructure* item, const CardGrid& grid) {
-    if (!item) return {};
-    CardList pairs = CheckOneCardcanAllay(item, grid);
-    for (const DragDirection dir : kPushOrder) {
-        if (AtEdge(*item, grid, dir)) continue;
-        const int room = PushRoom(item, grid, dir);
-        const Step step = StepOf(dir);
-        for (int s = 1; s <= room; ++s) {
-            CardItemStructure moved;
-            moved.value = item->value;
-            moved.canAllay = true;
-            moved.MatrixX = item->MatrixX + step.dx * s;
-            moved.MatrixY = item->MatrixY + step.dy * s;
-            for (CardItemStructure* partner : CheckMovecanAllay(&moved, grid, dir)) {
-                partner->SimulateDirection = dir;
-                pairs.push_back(item);
-                pairs.push_back(partner);
-            }
-        }
-    }
+    CardList pairs;
+    AppendSimulatedPairs(item, grid, pairs);
     return pairs;
 }
 
@@ -481,9 +499,9 @@ CardList CardHelp::GetHintPair(const CardGrid& grid, bool onePair) {
             CardItemStructure* tile = grid.At(x, y);
             // A tile that takes no part in pairs has none, pushed or not.
             if (!tile || !tile->canAllay) continue;
-            const CardList mine = SimulateCanAllayList(tile, grid);
-            pairs.insert(pairs.end(), mine.begin(), mine.end());
-            if (onePair && !mine.empty()) return pairs;
+            const std::size_t before = pairs.size();
+            AppendSimulatedPairs(tile, grid, pairs);
+            if (onePair && pairs.size() > before) return pairs;
         }
     return pairs;
 }
