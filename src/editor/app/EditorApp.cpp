@@ -15,6 +15,7 @@
 #include "engine/io/Paths.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenshotRun.h"
 #include "engine/res/EngineComponents.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiComponents.h"
@@ -72,22 +73,10 @@ bool EditorApp::OpenFirstScene(engine::Engine& engine) {
 }
 
 int EditorApp::RunScreenshot(engine::Engine& engine) {
-    auto* renderer = engine.FindService<engine::Renderer>();
-    if (!renderer || engine.GetBackend().IsHeadless()) {
-        engine::Log::Error("no window to take a screenshot of (is there a display?)");
-        return 1;
-    }
-    const int frames = m_options.frames.value_or(DEFAULT_SCREENSHOT_FRAMES);
-    if (frames > 1) engine.StepFrames(frames - 1, FRAME_SECONDS);
-    bool saved = false;
-    renderer->RequestCapture(m_options.screenshot, [&saved](bool ok) { saved = ok; });
-    engine.Step(FRAME_SECONDS);
-    if (!saved) {
-        engine::Log::Error("could not save the screenshot to " + m_options.screenshot);
-        return 1;
-    }
-    engine::Log::Info("screenshot saved to " + m_options.screenshot);
-    return 0;
+    return engine::RunScreenshot(engine, m_options.frames.value_or(DEFAULT_SCREENSHOT_FRAMES), FRAME_SECONDS,
+                                 m_options.screenshot)
+               ? 0
+               : 1;
 }
 
 int EditorApp::Run() {

@@ -23,6 +23,7 @@
 #include "engine/platform/SdlBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenshotRun.h"
 #include "engine/res/EngineComponents.h"
 #include "engine/res/TextAsset.h"
 #include "engine/scene/GameObject.h"
@@ -122,22 +123,10 @@ void GameApp::LoadContent() {
 }
 
 int GameApp::RunScreenshot(engine::Engine& engine) {
-    auto* renderer = engine.FindService<engine::Renderer>();
-    if (!renderer || engine.GetBackend().IsHeadless()) {
-        engine::Log::Error("no window to take a screenshot of (is there a display?)");
-        return 1;
-    }
-    const int frames = m_options.frames.value_or(DEFAULT_SCREENSHOT_FRAMES);
-    if (frames > 1) engine.StepFrames(frames - 1, FRAME_SECONDS);
-    bool saved = false;
-    renderer->RequestCapture(m_options.screenshot, [&saved](bool ok) { saved = ok; });
-    engine.Step(FRAME_SECONDS);
-    if (!saved) {
-        engine::Log::Error("could not save the screenshot to " + m_options.screenshot);
-        return 1;
-    }
-    engine::Log::Info("screenshot saved to " + m_options.screenshot);
-    return 0;
+    return engine::RunScreenshot(engine, m_options.frames.value_or(DEFAULT_SCREENSHOT_FRAMES), FRAME_SECONDS,
+                                 m_options.screenshot)
+               ? 0
+               : 1;
 }
 
 BoardStage GameApp::OpenLevel(int level) {
