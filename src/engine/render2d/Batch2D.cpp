@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t LOOKBACK = 16;
 // Occluders smaller than this share of the screen hide too little to pay for the tests; the
 // newest few are kept, since a later one covers what an earlier one does and more.
-constexpr float OCCLUDER_SHARE = 1.0f / 8.0f;
+constexpr float OCCLUDER_SHARE = 1.0f / 4.0f;
 constexpr std::size_t MAX_OCCLUDERS = 4;
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
