@@ -4,6 +4,7 @@
 // driver; the budget for a screen is 1 ms.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -155,8 +156,18 @@ void BM_Frame500_Window(benchmark::State& state) {
     state.counters["build_ms"] = build / double(state.iterations());
     state.counters["submit_ms"] = submit / double(state.iterations());
     state.counters["draw_calls"] = layer.Stats().drawCalls;
+    // Pixels covered by the frame's quads over the screen's pixels: what the rasteriser fills.
+    double covered = 0.0;
+    const auto& vertices = layer.Frame().Vertices();
+    for (std::size_t q = 0; q + 3 < vertices.size(); q += 4) {
+        const glm::vec2 a = vertices[q].position, b = vertices[q + 1].position, c = vertices[q + 2].position;
+        covered += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    }
+    state.counters["overdraw"] = covered / double(WIDTH * HEIGHT);
 }
-BENCHMARK(BM_Frame500_Window)->Unit(benchmark::kMillisecond);
+// The CPU column counts every thread of the process: the rasteriser's threads fill the pixels,
+// and on a busy machine their work is a steadier figure than the wall clock.
+BENCHMARK(BM_Frame500_Window)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_LayoutParagraph(benchmark::State& state) {
     Log::SetQuiet(true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -127,6 +128,71 @@ TEST(Batch2D, StoresPremultipliedTintsAndDropsInvisibleQuads) {
     batch.Begin(100, 100);
     EXPECT_TRUE(batch.Vertices().empty());
     EXPECT_TRUE(batch.Batches().empty());
+}
+
+TEST(Batch2D, LeavesOutQuadsWhollyUnderALaterOpaqueQuad) {
+    struct Case {
+        const char* name;
+        ScreenRect under;
+        ScreenRect cover;
+        float coverAlpha;
+        bool coverTextureOpaque;
+        bool coverTurned;
+        bool coverFirst;
+        bool hidden;
+    };
+    const ScreenRect screen{0, 0, 100, 100};
+    const Case cases[] = {
+        {"inside a full-screen cover", {10, 10, 20, 20}, screen, 1.0f, true, false, false, true},
+        {"edge on the cover's edge", {0, 0, 50, 100}, {0, 0, 50, 100}, 1.0f, true, false, false, true},
+        {"one pixel out of the cover", {0, 0, 51, 10}, {0, 0, 50, 100}, 1.0f, true, false, false, false},
+        {"cover not quite opaque", {10, 10, 20, 20}, screen, 0.99f, true, false, false, false},
+        {"cover's texture has alpha", {10, 10, 20, 20}, screen, 1.0f, false, false, false, false},
+        // an eighth of a turn: its bounds hold the quad, its corners do not
+        {"cover turned", {9, 9, 5, 5}, {20, 20, 60, 60}, 1.0f, true, true, false, false},
+        {"cover drawn first", {10, 10, 20, 20}, screen, 1.0f, true, false, true, false},
+        {"cover too small to test against", {10, 10, 2, 2}, {9, 9, 20, 20}, 1.0f, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Batch2D batch;
+        batch.Begin(100, 100);
+        Quad2D cover = Quad2D::FromRect(c.cover, {0, 0, 1, 1});
+        if (c.coverTurned) {
+            const glm::vec2 centre(c.cover.x + c.cover.width / 2, c.cover.y + c.cover.height / 2);
+            const float k = std::sqrt(0.5f);
+            cover = cover.Transformed(glm::mat3(k, k, 0, -k, k, 0, centre.x - k * centre.x + k * centre.y,
+                                                centre.y - k * centre.x - k * centre.y, 1));
+        }
+        auto drawCover = [&] { batch.Draw(B, cover, {1, 1, 1, c.coverAlpha}, c.coverTextureOpaque); };
+        if (c.coverFirst) drawCover();
+        batch.Draw(A, Quad2D::FromRect(c.under, {0, 0, 1, 1}), {1, 0, 0, 1}, true);
+        if (!c.coverFirst) drawCover();
+        EXPECT_EQ(batch.Stats().quadsHidden, c.hidden ? 1 : 0);
+        EXPECT_EQ(batch.Stats().quadsDrawn, c.hidden ? 1 : 2);
+        EXPECT_EQ(batch.Vertices().size(), c.hidden ? 4u : 8u);
+        ASSERT_EQ(batch.Batches().size(), c.hidden ? 1u : 2u);
+        EXPECT_EQ(batch.Stats().drawCalls, int(batch.Batches().size()));
+        if (c.hidden) EXPECT_EQ(batch.Batches()[0].texture, B);
+    }
+}
+
+TEST(Batch2D, RunsOpaqueQuadsApartFromBlendedOnes) {
+    Batch2D batch;
+    batch.Begin(100, 100);
+    batch.Draw(A, Quad2D::FromRect({0, 0, 10, 10}, {0, 0, 1, 1}), OPAQUE, true);
+    batch.Draw(A, Quad2D::FromRect({20, 0, 10, 10}, {0, 0, 1, 1}), OPAQUE, true);
+    batch.Draw(A, Quad2D::FromRect({40, 0, 10, 10}, {0, 0, 1, 1}), {1, 1, 1, 0.5f}, true);  // faded
+    batch.Draw(A, Quad2D::FromRect({60, 0, 10, 10}, {0, 0, 1, 1}), OPAQUE, false);          // alpha in the texture
+    batch.DrawColour({80, 0, 10, 10}, OPAQUE);  // the white texel is opaque
+    const auto& runs = batch.Batches();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_TRUE(runs[0].opaque);
+    EXPECT_EQ(runs[0].quadCount, 2u);
+    EXPECT_FALSE(runs[1].opaque);
+    EXPECT_EQ(runs[1].quadCount, 2u) << "the faded quad and the one with alpha blend together";
+    EXPECT_TRUE(runs[2].opaque);
+    EXPECT_EQ(runs[2].texture, WHITE_TEXTURE_2D);
 }
 
 TEST(ClipStack, NestedClipsIntersectAndPopRestores) {

@@ -135,5 +135,44 @@ TEST(Renderer2DGl, DrawsBlendedQuadsClipsAndTextIntoTheFrame) {
     EXPECT_GE(layer.Stats().drawCalls, 3) << "colour, picture, glyphs";
 }
 
+
+// What the rasteriser is spared must not change a pixel: a quad under a later opaque cover is
+// left out, opaque runs draw without blending, blended ones still blend over them.
+TEST(Renderer2DGl, CoveredQuadsAndUnblendedRunsLeaveThePictureAsDrawn) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    SdlBackendOptions options;
+    options.width = 320;
+    options.height = 240;
+    options.hidden = true;
+    options.vsync = false;
+    auto backend = SdlBackend::Create(options);
+    ASSERT_TRUE(backend) << "a display is set but no GL 3.3 window opens";
+    EngineConfig config;
+    config.backend = std::move(backend);
+    Engine engine(std::move(config));
+    Renderer2D& layer = engine.GetService<Renderer2D>();
+    layer.AddDrawer(0, [&](Painter2D& p) {
+        const float w = float(Screen::width()), h = float(Screen::height());
+        p.FillRect({10, 10, 40, 40}, {1, 0, 0, 1});          // hidden by the cover
+        p.FillRect({0, 0, w, h}, {0, 0, 1, 1});              // the cover
+        p.FillRect({60, 10, 30, 30}, {1, 1, 1, 0.5f});       // blended over the cover
+        p.FillRect({100, 10, 30, 30}, {0, 1, 0, 1});         // opaque, after the cover
+        p.FillRect({120, 20, 30, 30}, {1, 0, 0, 0.25f});     // blended over the opaque green
+    });
+    engine.Step(1.0f / 60.0f);
+    Capture frame;
+    ASSERT_TRUE(engine.GetService<Renderer>().CaptureRgba(frame.rgba, frame.width, frame.height));
+    EXPECT_EQ(layer.Frame().Stats().quadsHidden, 1);
+    EXPECT_EQ(frame.At(30, 30), glm::ivec3(0, 0, 255)) << "the covered red quad never shows";
+    const glm::ivec3 light = frame.At(75, 25);
+    EXPECT_NEAR(light.r, 128, 2);
+    EXPECT_NEAR(light.b, 255, 1);
+    EXPECT_EQ(frame.At(110, 15), glm::ivec3(0, 255, 0));
+    const glm::ivec3 mixed = frame.At(125, 30);
+    EXPECT_NEAR(mixed.r, 64, 2) << "a quarter of red over the unblended green";
+    EXPECT_NEAR(mixed.g, 191, 2);
+    EXPECT_EQ(mixed.b, 0);
+}
+
 }  // namespace
 }  // namespace engine

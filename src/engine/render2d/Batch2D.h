@@ -20,18 +20,22 @@ struct Vertex2D {
     std::array<std::uint8_t, 4> colour;
 };
 
-// A run of quads that share a texture and a clip: one draw call.
+// A run of quads that share a texture, a clip and whether they blend: one draw call.
 struct DrawBatch2D {
     TextureId2D texture = WHITE_TEXTURE_2D;
     bool clipped = false;
     glm::ivec4 scissor{0};  // x, y, width, height in pixels; meaningful when clipped
     std::uint32_t firstQuad = 0;
     std::uint32_t quadCount = 0;
+    // Every quad of the run covers its pixels fully (an opaque texture at full alpha): it is
+    // drawn without blending, which spares the rasteriser reading the pixels underneath.
+    bool opaque = false;
 };
 
 struct Batch2DStats {
     int quadsSubmitted = 0;
-    int quadsCulled = 0;  // outside the clip or the screen, or fully transparent
+    int quadsCulled = 0;  // outside the clip or the screen, fully transparent, or hidden
+    int quadsHidden = 0;  // of those, wholly under a later opaque quad
     int quadsDrawn = 0;
     int drawCalls = 0;
     int textureBreaks = 0;  // batches started because the texture changed
@@ -45,6 +49,10 @@ struct Batch2DStats {
 // cut), so only turned quads ever need a scissor. Nothing here touches the GPU, so the grouping
 // is the same with or without a window.
 //
+// A quad wholly under a large opaque upright quad submitted after it (a screen's background
+// over the one below, a full-screen panel) cannot show, and is left out when the frame is laid
+// out; filling pixels is most of what an interface costs a software rasteriser.
+//
 // Blending is premultiplied alpha (source ONE, destination ONE_MINUS_SRC_ALPHA): tints are
 // premultiplied here, pictures when they are uploaded, and glyph coverage is read as
 // premultiplied white. Callers pass ordinary (straight) colours.
@@ -53,7 +61,9 @@ public:
     // Starts a frame on a screen of the given size in pixels; drops everything submitted before.
     void Begin(int screenWidth, int screenHeight);
 
-    void Draw(TextureId2D texture, const Quad2D& quad, glm::vec4 colour);
+    // `opaqueTexture`: every texel the quad samples has alpha 1 (with a colour of alpha 1 the
+    // quad then needs no blending and may hide what lies under it).
+    void Draw(TextureId2D texture, const Quad2D& quad, glm::vec4 colour, bool opaqueTexture = false);
     // An upright rectangle; `uvRect` is (uMin, vMin, uMax, vMax) as Quad2D describes.
     void DrawRect(TextureId2D texture, const ScreenRect& rect, glm::vec4 uvRect, glm::vec4 colour);
     // A plain colour rectangle (the white texture, tinted).
@@ -74,7 +84,10 @@ public:
         LayOut();
         return m_batches;
     }
-    const Batch2DStats& Stats() const { return m_stats; }
+    const Batch2DStats& Stats() const {
+        LayOut();
+        return m_stats;
+    }
 
     // (r, g, b, a) in 0..1, straight alpha -> premultiplied bytes.
     static std::array<std::uint8_t, 4> PremultipliedColour(glm::vec4 colour);
@@ -84,7 +97,14 @@ private:
         DrawBatch2D batch;
         ScreenRect bounds;  // of all its quads, to tell whether a later quad may pass it
         std::vector<Vertex2D> vertices;
+        std::vector<std::uint32_t> order;  // each quad's place in submission order
     };
+    // An opaque upright quad big enough to be worth testing everything drawn before it against.
+    struct Occluder {
+        ScreenRect rect;
+        std::uint32_t order;
+    };
+    bool Hidden(const Vertex2D* corners, std::uint32_t order) const;
     // Puts the runs' vertices one after the other, once per frame, when they are first read.
     void LayOut() const;
 
@@ -93,7 +113,9 @@ private:
     mutable std::vector<Vertex2D> m_vertices;
     mutable std::vector<DrawBatch2D> m_batches;
     mutable bool m_laidOut = true;
-    Batch2DStats m_stats;
+    mutable Batch2DStats m_stats;
+    std::vector<Occluder> m_occluders;
+    std::uint32_t m_submitted = 0;
     ClipStack m_clip;
     int m_screenWidth = 0;
     int m_screenHeight = 0;

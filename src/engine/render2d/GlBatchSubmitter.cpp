@@ -24,8 +24,8 @@ layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_colour;
 uniform vec2 u_screen;
-out vec2 v_uv;
-out vec4 v_colour;
+noperspective out vec2 v_uv;
+flat out vec4 v_colour;
 void main() {
     gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
     v_uv = a_uv;
@@ -33,18 +33,23 @@ void main() {
 }
 )";
 
-// Tints are premultiplied; a picture texel is too; a glyph page gives coverage only, which as
-// premultiplied white is (c, c, c, c).
-constexpr const char* FRAGMENT_SHADER = R"(#version 330 core
-in vec2 v_uv;
-in vec4 v_colour;
+// Tints are premultiplied; a picture texel is too. Every instruction here runs for every pixel
+// on a software rasteriser, so pictures and glyph pages have a program each.
+constexpr const char* PICTURE_FRAGMENT_SHADER = R"(#version 330 core
+noperspective in vec2 v_uv;
+flat in vec4 v_colour;
 uniform sampler2D u_texture;
-uniform float u_coverage;
 out vec4 o_colour;
-void main() {
-    vec4 texel = texture(u_texture, v_uv);
-    o_colour = v_colour * mix(texel, vec4(texel.a), u_coverage);
-}
+void main() { o_colour = v_colour * texture(u_texture, v_uv); }
+)";
+
+// A glyph page gives coverage only, which as premultiplied white is (c, c, c, c).
+constexpr const char* COVERAGE_FRAGMENT_SHADER = R"(#version 330 core
+noperspective in vec2 v_uv;
+flat in vec4 v_colour;
+uniform sampler2D u_texture;
+out vec4 o_colour;
+void main() { o_colour = v_colour * texture(u_texture, v_uv).a; }
 )";
 
 GlTextureOptions InterfaceSampling(TextureFormat format) {
@@ -62,8 +67,9 @@ GlTextureOptions InterfaceSampling(TextureFormat format) {
 
 std::unique_ptr<GlBatchSubmitter> GlBatchSubmitter::Create() {
     std::unique_ptr<GlBatchSubmitter> submitter(new GlBatchSubmitter());
-    submitter->m_program = ShaderProgram::Create("Interface2D", VERTEX_SHADER, FRAGMENT_SHADER);
-    if (!submitter->m_program) return nullptr;
+    submitter->m_program = ShaderProgram::Create("Interface2D", VERTEX_SHADER, PICTURE_FRAGMENT_SHADER);
+    submitter->m_coverageProgram = ShaderProgram::Create("Interface2D/Text", VERTEX_SHADER, COVERAGE_FRAGMENT_SHADER);
+    if (!submitter->m_program || !submitter->m_coverageProgram) return nullptr;
     submitter->m_vertices = GlBuffer::Create(BufferKind::Vertex, BufferUsage::Stream);
     submitter->m_indices = GlBuffer::Create(BufferKind::Index, BufferUsage::Dynamic);
     submitter->m_layout = VertexArray::Create();
@@ -148,13 +154,16 @@ void GlBatchSubmitter::Submit(const Batch2D& batch, TextureTable2D& textures, in
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    m_program->Use();
-    m_program->SetVec2("u_screen", glm::vec2(float(width), float(height)));
-    m_program->SetInt("u_texture", 0);
+    for (ShaderProgram* program : {m_coverageProgram.get(), m_program.get()}) {
+        program->Use();
+        program->SetVec2("u_screen", glm::vec2(float(width), float(height)));
+        program->SetInt("u_texture", 0);
+    }
     m_layout->Bind();
     bool scissor = false;
-    // Pictures and glyph pages alternate on most screens: set the sampling mode only when it changes.
-    int coverageSet = -1;
+    bool blending = true;
+    // Pictures and glyph pages alternate on most screens: switch programs only when it changes.
+    bool coverageSet = false;
     for (const DrawBatch2D& run : batch.Batches()) {
         const GlTexture* texture = m_white.get();
         bool coverage = false;
@@ -173,9 +182,16 @@ void GlBatchSubmitter::Submit(const Batch2D& batch, TextureTable2D& textures, in
         }
         if (scissor) glScissor(run.scissor.x, run.scissor.y, run.scissor.z, run.scissor.w);
         texture->Bind(0);
-        if (int(coverage) != coverageSet) {
-            coverageSet = int(coverage);
-            m_program->SetFloat("u_coverage", coverage ? 1.0f : 0.0f);
+        if (coverage != coverageSet) {
+            coverageSet = coverage;
+            (coverage ? m_coverageProgram : m_program)->Use();
+        }
+        if (run.opaque == blending) {
+            blending = !run.opaque;
+            if (blending)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstQuad) * 6 * sizeof(std::uint32_t)));
@@ -183,6 +199,7 @@ void GlBatchSubmitter::Submit(const Batch2D& batch, TextureTable2D& textures, in
     }
     // A scissor left on would also cut the next frame's clear.
     glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
     VertexArray::Unbind();
 }
 

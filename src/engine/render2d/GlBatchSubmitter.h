@@ -16,7 +16,7 @@ class VertexArray;
 
 // Draws a Batch2D with OpenGL 3.3: one vertex buffer streamed per frame, one index buffer of
 // the fixed quad pattern grown as needed, one draw call per batch with its scissor, blending
-// premultiplied (ONE, ONE_MINUS_SRC_ALPHA). Pictures are uploaded premultiplied on first use;
+// premultiplied (ONE, ONE_MINUS_SRC_ALPHA), or none for a run of opaque quads. Pictures are uploaded premultiplied on first use;
 // glyph pages as one channel read as premultiplied white, re-sent in the rows that changed.
 // Needs a current GL context for its whole life.
 class GlBatchSubmitter {
@@ -40,7 +40,8 @@ private:
     void Upload(const TextureTable2D::Upload& upload);
     void EnsureIndices(std::size_t quads);
 
-    std::unique_ptr<ShaderProgram> m_program;
+    std::unique_ptr<ShaderProgram> m_program;          // pictures and plain colour
+    std::unique_ptr<ShaderProgram> m_coverageProgram;  // glyph pages
     std::unique_ptr<GlBuffer> m_vertices;
     std::unique_ptr<GlBuffer> m_indices;
     std::unique_ptr<VertexArray> m_layout;

@@ -30,7 +30,7 @@ void Painter2D::PushClip(const ScreenRect& rect) {
 void Painter2D::PopClip() { m_batch.PopClip(); }
 
 void Painter2D::Emit(TextureId2D texture, Quad2D quad, glm::vec4 colour) {
-    m_batch.Draw(texture, m_identity ? quad : quad.Transformed(m_transform), colour);
+    m_batch.Draw(texture, m_identity ? quad : quad.Transformed(m_transform), colour, m_textures.IsOpaque(texture));
 }
 
 void Painter2D::FillRect(const ScreenRect& rect, glm::vec4 colour) {

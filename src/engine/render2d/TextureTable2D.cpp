@@ -27,7 +27,9 @@ TextureId2D TextureTable2D::Acquire(const std::shared_ptr<const Texture>& textur
     if (found) return id;
     id = m_next++;
     m_byObject[texture.get()] = id;
-    m_byId[id].image = texture;
+    Entry& entry = m_byId[id];
+    entry.image = texture;
+    entry.opaque = texture->sourceChannels() == 1 || texture->sourceChannels() == 3;
     return id;
 }
 
@@ -51,6 +53,12 @@ TextureTable2D::Source TextureTable2D::Find(TextureId2D id) const {
 bool TextureTable2D::IsGlyphPage(TextureId2D id) const {
     auto it = m_byId.find(id);
     return it != m_byId.end() && !it->second.glyphs.expired();
+}
+
+bool TextureTable2D::IsOpaque(TextureId2D id) const {
+    if (id == WHITE_TEXTURE_2D) return true;
+    auto it = m_byId.find(id);
+    return it != m_byId.end() && it->second.opaque && !it->second.image.expired();
 }
 
 std::vector<TextureTable2D::Upload> TextureTable2D::TakeUploads(const std::vector<DrawBatch2D>& batches) {

@@ -44,6 +44,9 @@ public:
     // Empty for the white texture and for ids whose source is gone.
     Source Find(TextureId2D id) const;
     bool IsGlyphPage(TextureId2D id) const;
+    // Every texel has alpha 1: the white texture, and pictures whose file has no alpha channel
+    // (told by the header alone, so it is the same with or without a window).
+    bool IsOpaque(TextureId2D id) const;
 
     // The uploads the batches need, each id once, in the order the batches first use them; the
     // table counts them as done from then on.
@@ -58,6 +61,7 @@ private:
         std::weak_ptr<const Texture> image;
         std::weak_ptr<const GlyphPage> glyphs;
         std::uint64_t sentRevision = NEVER_SENT;
+        bool opaque = false;
         bool Expired() const { return image.expired() && glyphs.expired(); }
     };
     TextureId2D Lookup(const void* key, bool& found) const;

@@ -2,13 +2,37 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <climits>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/MemoryTrim.h"
 #include "engine/io/FileSystem.h"
 
 namespace engine {
+
+namespace {
+
+// A grey or RGB PNG may still mark one colour transparent with a tRNS chunk, which the header
+// alone (all stb_image reads when measuring) does not show. Chunks come before the pixel data.
+bool PngHasTransparencyChunk(const std::vector<std::uint8_t>& bytes) {
+    static const std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 || !std::equal(SIGNATURE, SIGNATURE + 8, bytes.begin())) return false;
+    std::size_t at = 8;
+    while (at + 8 <= bytes.size()) {
+        const std::size_t length = (std::size_t(bytes[at]) << 24) | (std::size_t(bytes[at + 1]) << 16) |
+                                   (std::size_t(bytes[at + 2]) << 8) | std::size_t(bytes[at + 3]);
+        const std::string_view type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
+        if (type == "tRNS") return true;
+        if (type == "IDAT" || type == "IEND") return false;
+        if (length > bytes.size()) return false;
+        at += 12 + length;
+    }
+    return false;
+}
+
+}  // namespace
 
 const std::vector<std::string>& Texture::Extensions() {
     static const std::vector<std::string> extensions{".png", ".jpg", ".jpeg", ".tga", ".bmp"};
@@ -39,6 +63,7 @@ std::shared_ptr<Texture> Texture::Decode(std::string path, std::vector<std::uint
         Log::Warning("Texture " + path + ": cannot decode image: " + stbi_failure_reason());
         return nullptr;
     }
+    if ((channels == 1 || channels == 3) && PngHasTransparencyChunk(encoded)) ++channels;
     return std::shared_ptr<Texture>(new Texture(Encoded{}, std::move(path), width, height, channels, std::move(encoded)));
 }
 

@@ -36,7 +36,8 @@ public:
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    // Colour channels the file had (1 grey .. 4 with alpha); the pixels are always RGBA.
+    // Colour channels the file had (1 grey .. 4 with alpha; a PNG that marks a colour
+    // transparent counts its alpha); the pixels are always RGBA. 1 and 3 mean opaque.
     int sourceChannels() const { return m_sourceChannels; }
     // Empty (logged once) when an image whose header was sound fails to decode.
     const std::vector<std::uint8_t>& pixels() const;

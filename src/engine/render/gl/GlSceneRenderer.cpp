@@ -352,8 +352,15 @@ void GlSceneRenderer::DrawBackground(const CameraPass& pass, RenderStats& stats)
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // A picture without alpha at full tint covers the viewport: blending would only make the
+    // rasteriser read every pixel of the clear colour underneath it.
+    const bool opaque = (picture.sourceChannels() == 1 || picture.sourceChannels() == 3) && pass.backgroundTint.a >= 1.0f;
+    if (opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     program->Use();
     program->SetVec4("uUVRect", uv);
     program->SetVec4("uTint", pass.backgroundTint);
