@@ -4,6 +4,7 @@
 #include "engine/res/PropertyReader.h"
 #include "engine/scene/GameObject.h"
 #include "framework/net/AppBaseDataVO.h"
+#include "framework/sdk/CrashReportMgr.h"
 #include "game/startup/LoadingUIMgrBehaviour.h"
 #include "game/startup/StartupSettings.h"
 
@@ -53,7 +54,7 @@ void LoadingInitMgrBehaviour::OnInit() {
     else
         data.SetDebugData(settings.DebugRealmName1);
 
-    // The crash reporter starts here (debug mode IsOpenDebug) once the platform bridge exists.
+    Vudura::CrashReportMgr::Start(IsOpenDebug);
 
     if (!gameObject()->GetComponent<LoadingUIMgrBehaviour>()) gameObject()->AddComponent<LoadingUIMgrBehaviour>();
 
