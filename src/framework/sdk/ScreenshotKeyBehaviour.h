@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace Vudura {
+
+// F12: the frame as it is drawn goes into the desktop's pictures folder (through the platform's
+// photo saving), and a toast says where, or that it failed.
+class ScreenshotKeyBehaviour : public engine::Component {
+public:
+    static constexpr const char* SAVED_TOAST = "Screenshot saved in {0}";
+    static constexpr const char* FAILED_TOAST = "The screenshot could not be saved";
+
+    // What F12 does, for a caller without the key.
+    void TakeScreenshot();
+
+protected:
+    void Update() override;
+};
+
+}  // namespace Vudura
