@@ -82,7 +82,7 @@ TEST_F(CrashReportTest, ASignalLeavesANamedStackAndTheLastLogLinesAndTheNextStar
 
     WriteInstallSettings("{}");
     Start();
-    EXPECT_EQ(Toasts(), std::vector<std::string>{engine::FormatText(Vudura::CrashReportMgr::TOAST, {reports[0].string()})});
+    EXPECT_EQ(Toasts(), std::vector<std::string>{Vudura::CrashReportMgr::Toast(reports[0].string())});
 
     // Told once: the start after that says nothing.
     EXPECT_EQ(Vudura::CrashReportMgr::Start(false), "");

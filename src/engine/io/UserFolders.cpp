@@ -19,4 +19,15 @@ std::string UserFolders::Pictures() {
     return std::string(home) + "/Pictures";
 }
 
+std::string UserFolders::ForPlayer(const std::string& path) {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return path;
+    std::string prefix = home;
+    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    if (path == prefix) return "~";
+    if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 && path[prefix.size()] == '/')
+        return "~" + path.substr(prefix.size());
+    return path;
+}
+
 }  // namespace engine

@@ -1,12 +1,20 @@
 #include "framework/sdk/CrashReportMgr.h"
 
+#include <filesystem>
+
 #include "engine/core/CrashReporter.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Tr.h"
 #include "engine/io/Paths.h"
+#include "engine/io/UserFolders.h"
 #include "framework/ui/overlays/TipsMediator.h"
 
 namespace Vudura {
+
+std::string CrashReportMgr::Toast(const std::string& report) {
+    const std::filesystem::path file(report);
+    return engine::TrFormat(TOAST, {file.filename().string(), engine::UserFolders::ForPlayer(file.parent_path().string())});
+}
 
 std::string CrashReportMgr::Start(bool debug) {
     const std::string& dataDir = engine::Paths::DataDir();
@@ -21,7 +29,7 @@ std::string CrashReportMgr::Start(bool debug) {
     const std::string report = engine::CrashReporter::TakeUnseenReport(dataDir);
     if (report.empty()) return "";
     engine::Log::Warning("the last run crashed; its report is " + report);
-    TipsMediator::Show(engine::TrFormat(TOAST, {report}));
+    TipsMediator::Show(Toast(report));
     return report;
 }
 

@@ -9,7 +9,9 @@ namespace Vudura {
 // toast, where the report of a crash in an earlier run is. Nothing is ever sent anywhere.
 class CrashReportMgr {
 public:
-    static constexpr const char* TOAST = "The game stopped unexpectedly last time. A report was saved in {0}";
+    // {0} the report's file name, {1} its folder: a toast is as wide as its longest line.
+    static constexpr const char* TOAST = "The game stopped unexpectedly last time.\nIts report is {0}\nin {1}";
+    static std::string Toast(const std::string& report);
 
     CrashReportMgr() = delete;
 

@@ -1,11 +1,13 @@
 #include "framework/sdk/ScreenshotKeyBehaviour.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Tr.h"
 #include "engine/input/Input.h"
+#include "engine/io/UserFolders.h"
 #include "engine/render/ImageEncoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/routine/Routine.h"
@@ -21,7 +23,7 @@ void Saved(const std::string& path) {
         return;
     }
     engine::Log::Info("screenshot saved to " + path);
-    TipsMediator::Show(engine::TrFormat(ScreenshotKeyBehaviour::SAVED_TOAST, {path}));
+    TipsMediator::Show(ScreenshotKeyBehaviour::SavedToast(path));
 }
 
 engine::Routine CaptureAtEndOfFrame() {
@@ -45,6 +47,11 @@ engine::Routine CaptureAtEndOfFrame() {
 }
 
 }  // namespace
+
+std::string ScreenshotKeyBehaviour::SavedToast(const std::string& path) {
+    const std::filesystem::path file(path);
+    return engine::TrFormat(SAVED_TOAST, {engine::UserFolders::ForPlayer(file.parent_path().string()), file.filename().string()});
+}
 
 void ScreenshotKeyBehaviour::TakeScreenshot() { StartRoutine(CaptureAtEndOfFrame()); }
 

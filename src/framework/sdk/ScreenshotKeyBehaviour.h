@@ -8,7 +8,9 @@ namespace Vudura {
 // photo saving), and a toast says where, or that it failed.
 class ScreenshotKeyBehaviour : public engine::Component {
 public:
-    static constexpr const char* SAVED_TOAST = "Screenshot saved in {0}";
+    static constexpr const char* SAVED_TOAST = "Screenshot saved in {0}\n{1}";
+    // {0} the folder, {1} the file's name: a toast is as wide as its longest line.
+    static std::string SavedToast(const std::string& path);
     static constexpr const char* FAILED_TOAST = "The screenshot could not be saved";
 
     // What F12 does, for a caller without the key.
