@@ -1,5 +1,6 @@
 #include "engine/core/CrashReporter.h"
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -25,6 +26,7 @@
 #include "engine/core/CrashLogRing.h"
 #include "engine/core/CrashSymboliser.h"
 #include "engine/core/Log.h"
+#include "engine/io/Paths.h"
 
 namespace engine {
 namespace {
@@ -43,6 +45,7 @@ struct CrashState {
     // Set by the terminate handler just before it aborts: what was thrown.
     char cause[512] = {};
     char reportPath[PATH_BYTES] = {};
+    char symbolsModule[PATH_BYTES] = {};
     std::atomic<int> entered{0};
     std::atomic<bool> done{false};
     bool installed = false;
@@ -153,7 +156,12 @@ bool WriteSymbolisedFrames(int report, void* const* frames, int count) {
         struct sigaction plain {};
         plain.sa_handler = SIG_DFL;
         for (int sig : FATAL_SIGNALS) sigaction(sig, &plain, nullptr);
-        CrashSymboliser::WriteFrames(frames, count, channel[1]);
+        // The module is opened here, in the child, so a start never pays for libdw; a loader
+        // left locked by the crash makes this hang, and the parent's wait ends that.
+        void* module = State().symbolsModule[0] ? dlopen(State().symbolsModule, RTLD_NOW | RTLD_LOCAL) : nullptr;
+        auto entry = module ? reinterpret_cast<CrashSymboliser::Entry>(dlsym(module, CrashSymboliser::ENTRY)) : nullptr;
+        if (!entry) _exit(1);
+        entry(frames, count, channel[1]);
         _exit(0);
     }
     close(channel[1]);
@@ -336,6 +344,15 @@ bool CrashReporter::Install(const std::string& dataDir, const std::string& versi
     CopyText(s.unseenPath, sizeof s.unseenPath, (std::filesystem::path(folder) / UNSEEN_FILE).string());
     CopyText(s.version, sizeof s.version, version);
     if (s.installed) return true;
+
+    // Beside the program (the build tree), else where an install puts it.
+    const std::filesystem::path programDir = Paths::ExecutableDir();
+    for (const std::filesystem::path& module :
+         {programDir / CrashSymboliser::MODULE, programDir / ".." / CUBEPAIRS_LIBDIR / "cubepairs" / CrashSymboliser::MODULE})
+        if (!s.symbolsModule[0] && std::filesystem::is_regular_file(module, error))
+            CopyText(s.symbolsModule, sizeof s.symbolsModule, std::filesystem::weakly_canonical(module, error).string());
+    if (!s.symbolsModule[0])
+        Log::Info("crash reports will list raw addresses: no " + std::string(CrashSymboliser::MODULE) + " beside the program");
 
     // Loads the unwinder now: its first use would otherwise open a library inside the handler.
     void* warm[4];

@@ -36,3 +36,7 @@ void CrashSymboliser::WriteFrames(void* const* frames, int count, int fd) {
 }
 
 }  // namespace engine
+
+extern "C" __attribute__((visibility("default"))) void cubepairs_crash_write_frames(void* const* frames, int count, int fd) {
+    engine::CrashSymboliser::WriteFrames(frames, count, fd);
+}
