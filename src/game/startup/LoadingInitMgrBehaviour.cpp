@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "framework/net/AppBaseDataVO.h"
 #include "framework/sdk/CrashReportMgr.h"
+#include "framework/sdk/UsageAnalyticsMgr.h"
 #include "game/startup/LoadingUIMgrBehaviour.h"
 #include "game/startup/StartupSettings.h"
 
@@ -49,6 +50,9 @@ void LoadingInitMgrBehaviour::OnInit() {
     // The scene may offer the test panel; a player sees it only in a run started for debugging.
     data.IsOpenTestPanel = IsOpenTestPanel && settings.debug;
     data.IsOpenDebug = IsOpenDebug;
+    data.IsOpenUsageAnalytics = settings.usageAnalytics;
+    data.IsOpenSocialNetwork = settings.socialNetwork;
+    data.UsageAnalyticsKey = settings.UsageAnalyticsKey;
     if (GameType != 0)
         data.SetRegularData(settings.RegularRealmName1, settings.RegularRealmName2);
     else
@@ -58,7 +62,7 @@ void LoadingInitMgrBehaviour::OnInit() {
 
     if (!gameObject()->GetComponent<LoadingUIMgrBehaviour>()) gameObject()->AddComponent<LoadingUIMgrBehaviour>();
 
-    // The usage-analytics service starts here once the platform bridge exists.
+    Vudura::UsageAnalyticsMgr::Start(data.IsOpenUsageAnalytics, data.UsageAnalyticsKey);
 }
 
 }  // namespace game
