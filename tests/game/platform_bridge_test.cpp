@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/i18n/Tr.h"
 #include "engine/io/DeviceId.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/ImageEncoder.h"
@@ -141,7 +142,7 @@ TEST_F(PlatformBridgeTest, WxLoginOfAnyOtherShapeShowsTheTipAndStoresNothing) {
         EXPECT_EQ(Vudura::AppBaseDataVO::Ins().OpenId, before) << what;
     }
     EXPECT_EQ(events, 0);
-    EXPECT_EQ(Toasts(), std::vector<std::string>(cases.size(), SdkCallbackMgrBehaviour::WX_LOGIN_TIP));
+    EXPECT_EQ(Toasts(), std::vector<std::string>(cases.size(), engine::Tr(SdkCallbackMgrBehaviour::WX_LOGIN_TIP)));
 }
 
 TEST_F(PlatformBridgeTest, AnswersArriveOnTheNextFrameAndALocationLosesItsProvinceAndCityMarks) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/i18n/Tr.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
 #include "engine/render/ImageEncoder.h"
@@ -53,7 +54,7 @@ engine::Routine CaptureRoutine(Area area, CapturePictureMgr::Finish finish) {
     co_await endOfFrame;
     if (!CaptureNow(area, finish)) {
         engine::Log::Warning("CapturePictureMgr: the screen could not be captured");
-        TipsMediator::Show(CapturePictureMgr::ERROR_TIP);
+        TipsMediator::Show(engine::Tr(CapturePictureMgr::ERROR_TIP));
     }
 }
 
@@ -62,7 +63,7 @@ void Start(Area area, CapturePictureMgr::Finish finish) {
     if (!host) host = SimpleRoutineMgr::Ins().Behaviour();
     if (!host) {
         engine::Log::Warning("CapturePictureMgr: nothing runs routines yet");
-        TipsMediator::Show(CapturePictureMgr::ERROR_TIP);
+        TipsMediator::Show(engine::Tr(CapturePictureMgr::ERROR_TIP));
         return;
     }
     host->StartRoutine(CaptureRoutine(area, std::move(finish)));

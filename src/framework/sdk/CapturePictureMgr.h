@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/i18n/Tr.h"
+
 #include <functional>
 #include <string>
 
@@ -11,7 +13,7 @@ namespace Vudura {
 class CapturePictureMgr : public Singleton<CapturePictureMgr> {
 public:
     static constexpr const char* SHARE_FILE = "share_image.jpg";
-    static constexpr const char* ERROR_TIP = "出现意外错误!";
+    static constexpr const char* ERROR_TIP = engine::TrId("出现意外错误!");
 
     using Finish = std::function<void(const std::string& path)>;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/i18n/Tr.h"
+
 #include <string>
 
 namespace Vudura {
@@ -10,7 +12,7 @@ namespace Vudura {
 class CrashReportMgr {
 public:
     // {0} the report's file name, {1} its folder: a toast is as wide as its longest line.
-    static constexpr const char* TOAST = "The game stopped unexpectedly last time.\nIts report is {0}\nin {1}";
+    static constexpr const char* TOAST = engine::TrId("The game stopped unexpectedly last time.\nIts report is {0}\nin {1}");
     static std::string Toast(const std::string& report);
 
     CrashReportMgr() = delete;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/i18n/Tr.h"
+
 #include "engine/scene/Component.h"
 
 namespace Vudura {
@@ -8,10 +10,10 @@ namespace Vudura {
 // photo saving), and a toast says where, or that it failed.
 class ScreenshotKeyBehaviour : public engine::Component {
 public:
-    static constexpr const char* SAVED_TOAST = "Screenshot saved in {0}\n{1}";
+    static constexpr const char* SAVED_TOAST = engine::TrId("Screenshot saved in {0}\n{1}");
     // {0} the folder, {1} the file's name: a toast is as wide as its longest line.
     static std::string SavedToast(const std::string& path);
-    static constexpr const char* FAILED_TOAST = "The screenshot could not be saved";
+    static constexpr const char* FAILED_TOAST = engine::TrId("The screenshot could not be saved");
 
     // What F12 does, for a caller without the key.
     void TakeScreenshot();

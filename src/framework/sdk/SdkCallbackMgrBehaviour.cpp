@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/i18n/Tr.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/messaging/Body.h"
 #include "framework/messaging/EventSystemMgr.h"
@@ -89,7 +90,7 @@ void SdkCallbackMgrBehaviour::WxLogin(const std::string& content) {
     bool sound = parts.size() == WX_LOGIN_PARTS;
     for (const std::string& part : parts) sound = sound && part.size() <= WX_LOGIN_MAX_PART;
     if (!sound) {
-        TipsMediator::Show(WX_LOGIN_TIP);
+        TipsMediator::Show(engine::Tr(WX_LOGIN_TIP));
     } else {
         ThirlPartWeiXinDate record;
         record.Openid = parts[0];

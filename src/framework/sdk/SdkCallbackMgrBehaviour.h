@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/i18n/Tr.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -24,7 +26,7 @@ public:
     static constexpr const char* ON_GET_UUID = "OnGetUUID";
     static constexpr const char* ANDROID_DEBUG = "AndroidDebug";
 
-    static constexpr const char* WX_LOGIN_TIP = "从微信获取的参数有误!";
+    static constexpr const char* WX_LOGIN_TIP = engine::TrId("从微信获取的参数有误!");
     static constexpr const char* ANDROID_DEBUG_PREFIX = "AndroidDebug>>> ";
     static constexpr int WX_LOGIN_PARTS = 5;
     // No part of a sign-in answer (ids, a nickname, a picture address) is longer than this.
