@@ -132,6 +132,17 @@ TEST(DesktopClipboard, TextSetByTheGameIsWhatAnotherProgramPastesAndTheOtherWayR
     waitpid(holder, nullptr, 0);
 }
 
+TEST(DesktopScreen, WhileTheGameIsOpenTheScreenDoesNotSleep) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display";
+    ScopedEnv noOverride("SDL_VIDEO_ALLOW_SCREENSAVER", nullptr);
+    SdlBackendOptions options;
+    options.hidden = true;
+    std::unique_ptr<SdlBackend> backend = SdlBackend::Create(options);
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+}
+
 TEST(DesktopClipboard, WithoutAWindowNothingIsSetAndNothingIsRead) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "a window is open in this process";
     EXPECT_FALSE(Clipboard::SetText("x"));
