@@ -8,6 +8,8 @@
 #include "framework/scene/GlobalInitMgrBehaviour.h"
 #include "framework/scene/GlobalUIMgrBehaviour.h"
 #include "framework/scene/SceneMgrBehaviour.h"
+#include "framework/sdk/ScreenshotKeyBehaviour.h"
+#include "framework/sdk/SdkCallbackMgrBehaviour.h"
 #include "framework/timing/Delay.h"
 #include "framework/ui/EffectEventListener.h"
 #include "framework/ui/EventListener.h"
@@ -33,6 +35,8 @@ void RegisterFrameworkComponents() {
     engine::ComponentRegistry::Register<SceneMgrBehaviour>("SceneMgrBehaviour");
     engine::ComponentRegistry::Register<DoubleExitGameBehaviour>("DoubleExitGameBehaviour");
     engine::ComponentRegistry::Register<ApplicationFocus>("ApplicationFocus");
+    engine::ComponentRegistry::Register<SdkCallbackMgrBehaviour>("SdkCallbackMgrBehaviour");
+    engine::ComponentRegistry::Register<ScreenshotKeyBehaviour>("ScreenshotKeyBehaviour");
 }
 
 }  // namespace Vudura

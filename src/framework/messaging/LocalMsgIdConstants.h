@@ -9,6 +9,7 @@ public:
     static constexpr int HIDE_MSG_VIEW = 10002;                // no body
     static constexpr int BGM_VOLUMN_CHANGED = 10003;           // float volume 0-1
     static constexpr int SOUND_EFFECT_VOLUMN_CHANGED = 10004;  // float volume 0-1
+    static constexpr int SDK_ANSWER = 10005;                   // SdkAnswer: a platform answer by message name
 };
 
 }  // namespace Vudura

@@ -50,6 +50,11 @@ public:
     Vudura::ResLoadType ResLoadType = Vudura::ResLoadType::AssetBundle;
     bool IsOpenTestPanel = false;
     bool IsOpenDebug = false;
+    // The outside services of start-up, off unless the settings turn them on, and the
+    // usage-analytics service's application key (a secret).
+    bool IsOpenUsageAnalytics = false;
+    bool IsOpenSocialNetwork = false;
+    std::string UsageAnalyticsKey;
 
     // Where the server link connects. LoginIp is empty until the preferences or the settings
     // give one (ApplyDefaultLoginIp).

@@ -8,6 +8,8 @@
 #include "framework/mvc/VelmarFacade.h"
 #include "framework/scene/GlobalUIMgrBehaviour.h"
 #include "framework/scene/SceneMgrBehaviour.h"
+#include "framework/sdk/ScreenshotKeyBehaviour.h"
+#include "framework/sdk/SdkCallbackMgrBehaviour.h"
 
 namespace Vudura {
 namespace {
@@ -33,7 +35,9 @@ void GlobalInitMgrBehaviour::OnInit() {
     VelmarFacade::Ins();
 
     AddWhenMissing<GlobalUIMgrBehaviour>(self);
-    // The platform callback receiver and the utility component join here once they exist.
+    AddWhenMissing<SdkCallbackMgrBehaviour>(self);
+    AddWhenMissing<ScreenshotKeyBehaviour>(self);
+    // The utility component joins here once it exists.
 }
 
 void GlobalInitMgrBehaviour::DontDestroyObj() {

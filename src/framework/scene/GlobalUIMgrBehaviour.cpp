@@ -1,7 +1,9 @@
 #include "framework/scene/GlobalUIMgrBehaviour.h"
 
+#include "engine/core/Log.h"
 #include "framework/messaging/Body.h"
 #include "framework/net/AppBaseDataVO.h"
+#include "framework/sdk/SocialNetworkMgr.h"
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
 #include "framework/ui/UIViewIDConstants.h"
 #include "framework/ui/overlays/MaskMediator.h"
@@ -16,8 +18,20 @@ namespace Vudura {
 void GlobalUIMgrBehaviour::OnInit() { AppBaseDataVO::Ins().CurrentEnvContext = EnvContext::SPLASH; }
 
 void GlobalUIMgrBehaviour::OnStart() {
-    // The social-network service is started (or told the application was activated) here once
-    // the platform bridge exists.
+    SocialNetworkMgr& social = SocialNetworkMgr::Ins();
+    if (social.IsStarted()) {
+        social.ActivateApp();
+        return;
+    }
+    social.Start(
+        AppBaseDataVO::Ins().IsOpenSocialNetwork,
+        [](bool started) {
+            if (started)
+                SocialNetworkMgr::Ins().ActivateApp();
+            else
+                engine::Log::Info("social network: failed to start; the game goes on without it");
+        },
+        [](bool hidden) { SocialNetworkMgr::Ins().KeepTimeScaleAcross(hidden); });
 }
 
 void GlobalUIMgrBehaviour::RegProxys() {

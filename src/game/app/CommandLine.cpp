@@ -130,6 +130,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.quitAtHall = true;
         } else if (name == "--update") {
             out.update = true;
+        } else if (name == "--crash-on-purpose") {
+            // Not in the help: the crash reporter's test makes the game die once the hall is up.
+            if (!takeValue(out.crashOnPurpose)) return false;
+            if (out.crashOnPurpose != "signal" && out.crashOnPurpose != "exception") {
+                error = "option --crash-on-purpose needs signal or exception";
+                return false;
+            }
         } else if (name == "--lang") {
             if (!takeValue(out.language)) return false;
             if (out.language.empty()) {

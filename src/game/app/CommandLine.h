@@ -31,6 +31,8 @@ struct CommandLine {
     std::string screenshotDir;
     // Stop at the first frame that draws the hall and print how long start-up took.
     bool quitAtHall = false;
+    // "signal" or "exception": once the hall is up, die that way (the crash reporter's test).
+    std::string crashOnPurpose;
     // At exit, print the frame count and the median, p95 and longest frame work.
     bool frameStats = false;
     // Bring the downloaded content up to the content server's (asset_url) and exit.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/core/CrashReporter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTimes.h"
 #include "engine/core/Log.h"
@@ -36,6 +37,7 @@
 #include "framework/res/LoadResourcesMgr.h"
 #include "game/GameComponents.h"
 #include "game/app/BoardAutoPlayer.h"
+#include "game/app/CrashDrill.h"
 #include "game/app/GameAutoPlayer.h"
 #include "game/core/BoardStage.h"
 #include "game/core/DataPathConstant.h"
@@ -266,6 +268,8 @@ int GameApp::Run() {
     // A player's terminal shows what needs attention; the log file keeps the whole story.
     engine::Log::SetConsoleLevel(m_options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     if (!PrepareDataDir()) return 1;
+    // As early as there is a folder for the report: a crash while starting is worth one too.
+    engine::CrashReporter::Install(engine::Paths::DataDir(), CUBEPAIRS_VERSION);
     // An installed game finds its resources beside its program, from whatever folder it was
     // started; one run from the build tree keeps the source tree's.
     if (const std::string installed = engine::Paths::InstalledResourceRoot("cubepairs"); !installed.empty())
@@ -313,6 +317,10 @@ int GameApp::RunOn(engine::Engine& engine, bool windowed) {
         if (!Startup::Run()) return 1;
         if (m_options.autoplay) return RunScreenAutoplay(engine, windowed);
         if (m_options.quitAtHall) return RunToHall(engine);
+        if (!m_options.crashOnPurpose.empty()) {
+            RunToHall(engine);
+            CrashDrill::Crash(m_options.crashOnPurpose);
+        }
     }
 
     if (!m_options.screenshot.empty()) return RunScreenshot(engine);

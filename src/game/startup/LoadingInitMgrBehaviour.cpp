@@ -5,6 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "framework/net/AddressEcho.h"
 #include "framework/net/AppBaseDataVO.h"
+#include "framework/sdk/CrashReportMgr.h"
+#include "framework/sdk/UsageAnalyticsMgr.h"
 #include "game/startup/LoadingUIMgrBehaviour.h"
 #include "game/startup/StartupSettings.h"
 
@@ -49,18 +51,21 @@ void LoadingInitMgrBehaviour::OnInit() {
     // The scene may offer the test panel; a player sees it only in a run started for debugging.
     data.IsOpenTestPanel = IsOpenTestPanel && settings.debug;
     data.IsOpenDebug = IsOpenDebug;
+    data.IsOpenUsageAnalytics = settings.usageAnalytics;
+    data.IsOpenSocialNetwork = settings.socialNetwork;
+    data.UsageAnalyticsKey = settings.UsageAnalyticsKey;
     if (GameType != 0)
         data.SetRegularData(settings.RegularRealmName1, settings.RegularRealmName2);
     else
         data.SetDebugData(settings.DebugRealmName1);
 
-    // The crash reporter starts here (debug mode IsOpenDebug) once the platform bridge exists.
+    Vudura::CrashReportMgr::Start(IsOpenDebug);
 
     if (!gameObject()->GetComponent<LoadingUIMgrBehaviour>()) gameObject()->AddComponent<LoadingUIMgrBehaviour>();
     // Asked now that routines have a host; the answer comes frames later and the hall does not wait.
     Vudura::AddressEcho::Request(settings.ip_echo_url);
 
-    // The usage-analytics service starts here once the platform bridge exists.
+    Vudura::UsageAnalyticsMgr::Start(data.IsOpenUsageAnalytics, data.UsageAnalyticsKey);
 }
 
 }  // namespace game

@@ -28,10 +28,15 @@ std::vector<std::pair<const char*, std::string StartupSettings::*>> Fields() {
             {"ip_echo_url", &StartupSettings::ip_echo_url},
             {"asset_url", &StartupSettings::asset_url},
             {"ca_file", &StartupSettings::ca_file},
-            {"res_mode", &StartupSettings::res_mode}};
+            {"res_mode", &StartupSettings::res_mode},
+            {"UsageAnalyticsKey", &StartupSettings::UsageAnalyticsKey}};
 }
 
-constexpr const char* DEBUG_KEY = "debug";
+std::vector<std::pair<const char*, bool StartupSettings::*>> Switches() {
+    return {{"debug", &StartupSettings::debug},
+            {"usageAnalytics", &StartupSettings::usageAnalytics},
+            {"socialNetwork", &StartupSettings::socialNetwork}};
+}
 
 std::string Join(const std::string& dir, const char* file) {
     if (dir.empty()) return {};
@@ -57,13 +62,15 @@ bool StartupSettings::ReadFile(const std::string& path, StartupSettings& setting
         return false;
     }
     const auto fields = Fields();
+    const auto switches = Switches();
     for (const auto& [key, value] : root.items()) {
-        if (key == DEBUG_KEY) {
+        auto onOff = std::find_if(switches.begin(), switches.end(), [&key = key](const auto& s) { return key == s.first; });
+        if (onOff != switches.end()) {
             if (!value.is_boolean()) {
                 engine::Log::Warning("settings: " + path + ": \"" + key + "\" is not true or false; ignored");
                 continue;
             }
-            settings.debug = value.get<bool>();
+            settings.*(onOff->second) = value.get<bool>();
             engine::Log::Info("settings: \"" + key + "\" read from " + path);
             continue;
         }

@@ -31,6 +31,11 @@ struct StartupSettings {
     std::string DebugRealmName1;
     // The debug panel's button is shown in a level.
     bool debug = false;
+    // The outside services, each off unless turned on here ("usageAnalytics", "socialNetwork"),
+    // and the usage-analytics service's application key.
+    bool usageAnalytics = false;
+    bool socialNetwork = false;
+    std::string UsageAnalyticsKey;
 
     // The --debug option of this run: turns "debug" on whatever the files say.
     static void SetDebugFromCommandLine(bool on) { s_commandLineDebug = on; }

@@ -70,8 +70,12 @@ void TipsMgr::SetText(const std::string& text) {
     if (group) group->SetAlpha(START_ALPHA);
     if (engine::Text* label = item->text()) {
         label->SetText(text);
-        if (engine::RectTransform* rect = item->rectTransform())
+        if (engine::RectTransform* rect = item->rectTransform()) {
             rect->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, label->preferredWidth() + TEXT_PADDING);
+            // A toast of two lines (a message and where a file went) gets a strip that holds both.
+            rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical,
+                                            std::max(LINE_STRIP_HEIGHT, label->preferredHeight() + TEXT_PADDING / 2));
+        }
     }
 
     Rise(transform, FIRST_RISE, FADE_IN_SECONDS);

@@ -30,6 +30,8 @@ public:
     static constexpr float FADE_OUT_DELAY = 0.1f;
     static constexpr float FADE_OUT_SECONDS = 0.4f;
     static constexpr float TEXT_PADDING = 50.0f;
+    // The strip of a one-line toast, as the template has it.
+    static constexpr float LINE_STRIP_HEIGHT = 80.0f;
 
     // Where new items are made (the toast view's root).
     engine::Ref<engine::GameObject> Root;
