@@ -24,7 +24,7 @@
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/PowerSupply.h"
 #include "engine/platform/SdlBackend.h"
-#include "engine/prefs_temp_dir.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -150,7 +150,7 @@ TEST(DesktopClipboard, WithoutAWindowNothingIsSetAndNothingIsRead) {
 }
 
 TEST(DesktopPowerSupply, TheFirstBatterysChargeOrZero) {
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     const fs::path root = dir.File("power_supply");
     struct Case {
         const char* what;
@@ -177,7 +177,7 @@ TEST(DesktopPowerSupply, TheFirstBatterysChargeOrZero) {
 }
 
 TEST(DesktopWirelessLink, BarsFromTheBestLinkQualityOrZero) {
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     const std::string head =
         "Inter-| sta-|   Quality        |   Discarded packets               | Missed | WE\n"
         " face | tus | link level noise |  nwid  crypt   frag  retry   misc | beacon | 22\n";
@@ -230,14 +230,14 @@ TEST(DesktopNetwork, ReachFromTheInterfacesThatAreUpWithAnAddress) {
 }
 
 TEST(DesktopDeviceId, ARandomUuidMadeOnceAndKept) {
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     const std::string id = DeviceId::Get(dir.Dir());
     ASSERT_TRUE(DeviceId::IsUuid(id)) << id;
     EXPECT_EQ(id[14], '4');  // version 4: random
     EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos);
     EXPECT_EQ(DeviceId::Get(dir.Dir()), id);
     // Another data folder (another installation) gets another id.
-    PrefsTempDir other;
+    testsupport::TempDir other;
     EXPECT_NE(DeviceId::Get(other.Dir()), id);
 
     Write(dir.File(DeviceId::FILE), "not an id\n");
@@ -250,7 +250,7 @@ TEST(DesktopDeviceId, ARandomUuidMadeOnceAndKept) {
 
 TEST(DesktopUserFolders, PicturesFromTheUsersFolderSettingsInItsHome) {
     if (Process::FindOnPath("xdg-user-dir").empty()) GTEST_SKIP() << "xdg-user-dir is not installed";
-    PrefsTempDir home;
+    testsupport::TempDir home;
     ScopedEnv setHome("HOME", home.Dir().c_str());
     ScopedEnv noConfig("XDG_CONFIG_HOME", nullptr);
     Write(home.File(".config/user-dirs.dirs"), "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
@@ -258,7 +258,7 @@ TEST(DesktopUserFolders, PicturesFromTheUsersFolderSettingsInItsHome) {
 }
 
 TEST(RegularFileRead, OnlyAReadableRegularFileWithinTheSizeIsRead) {
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     Write(dir.File("picture.png"), "12345");
     std::string why;
     std::optional<std::vector<std::uint8_t>> bytes = RegularFile::Read(dir.File("picture.png"), 100, &why);

@@ -26,6 +26,7 @@
 #include "framework/ui/overlays/TipBehaviour.h"
 #include "framework/ui/overlays/TipsMgr.h"
 #include "startup_fixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ TEST(PlatformBridgeScreenshotRect, CentredWithTheWidthOfA16By9FrameAndTheHeightO
 }
 
 TEST(PlatformBridgeChatPicture, SavedUnderTheLocalTimeInAFolderMadeWhenMissing) {
-    PrefsTempDir dir;
+    testsupport::TempDir dir;
     const std::vector<std::uint8_t> bytes = {1, 2, 3};
     const std::string path = SdkMgr::ChatPictureSaveLocal(bytes, dir.File("chat/pictures"));
     ASSERT_FALSE(path.empty());

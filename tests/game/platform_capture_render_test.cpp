@@ -15,7 +15,7 @@
 #include "engine/io/Paths.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs_temp_dir.h"
+#include "support/TempDir.h"
 #include "engine/render/Renderer.h"
 #include "engine/res/Resources.h"
 #include "engine/res/Texture.h"
@@ -89,7 +89,7 @@ protected:
         return engine::Texture::Decode(file.string(), std::move(bytes));
     }
 
-    PrefsTempDir m_dir;
+    testsupport::TempDir m_dir;
     std::optional<std::string> m_oldHome;
     std::string m_oldDataDir, m_oldCacheDir;
     std::unique_ptr<engine::Engine> engine;
