@@ -108,6 +108,9 @@ private:
     void WriteConfig(const std::string& root, const std::string& extra) {
         const std::string& w = m_work;
         std::ofstream conf(w + "/nginx.conf");
+        // Started by root, nginx hands the connections to a "nobody" worker, which cannot enter
+        // this run's private temporary folders; the test's own user serves them instead.
+        if (geteuid() == 0) conf << "user root root;\n";
         conf << "daemon off;\nworker_processes 1;\npid " << w << "/nginx.pid;\nerror_log " << w
              << "/error.log warn;\nevents { worker_connections 512; }\nhttp {\n  access_log off;\n"
              << "  client_body_temp_path " << w << "/body;\n  proxy_temp_path " << w << "/proxy;\n"
