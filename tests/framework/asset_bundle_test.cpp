@@ -10,6 +10,10 @@
 #include "engine/crypto/Md5.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
+#include "engine/res/JsonAsset.h"
+#include "engine/res/Resources.h"
+#include "engine/res/SceneData.h"
+#include "engine/res/TextAsset.h"
 #include "support/TempDir.h"
 #include "engine/scene/GameObject.h"
 #include "framework/messaging/Singleton.h"
@@ -142,6 +146,45 @@ TEST_F(AssetBundleTest, AsynchronousLoadsShareOneOpeningAndEachGetsItsOwnAsset) 
     EXPECT_EQ(badge->text(), "badge");
     EXPECT_EQ(shape->text(), "[1,2,3]");
     EXPECT_NE(shape, config) << "each request gets an asset of its own";
+}
+
+TEST_F(AssetBundleTest, TheResourceStoreReadsFromTheBundlesAloneAndNoKeyIsPacked) {
+    Put("assets/Scenes/Empty.scene", "[]");
+    Put("assets/Config/settings.json", "{\"SKey\": \"not for the server\"}");
+    ASSERT_TRUE(BundleBuilder::Build(dir.File("assets"), dir.File("out"), "1.0.3"));
+    // Loose files the store could reach by its root, if it looked there.
+    Put("assets/Loose/Only.txt", "loose");
+    engine::Resources& store = engine.GetService<engine::Resources>();
+    store.SetRoot(dir.File("assets"));
+    AssetBundleLoader::Ins().ServeResources(store);
+
+    std::shared_ptr<engine::TextAsset> badge = store.Load<engine::TextAsset>("Ui/Hall/Badge");
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->text(), "badge");
+    ASSERT_TRUE(store.LoadJson("config/SHAPE"));
+    EXPECT_EQ(store.LoadJson("Config/Shape")->dump(), "[1,2,3]");
+    EXPECT_TRUE(store.Load<engine::SceneData>("Scenes/Empty")) << "scenes come from the scene archive";
+    EXPECT_EQ(store.Load<engine::TextAsset>("readme")->text(), "top level");
+    {
+        engine::ScopedLogCapture log;
+        EXPECT_FALSE(store.Load<engine::TextAsset>("Loose/Only"));
+        EXPECT_FALSE(store.Load<engine::TextAsset>("Ui/Hall/Nothing"));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Ui/Hall/Nothing"));
+    }
+    EXPECT_FALSE(store.Load<engine::TextAsset>("Config/settings"));
+    EXPECT_FALSE(AssetBundleLoader::Ins().LoadAssetBundle("config.ab")->Has("settings.json"));
+
+    // A downloaded bundle replaces the shipped one once the loader reopens its bundles.
+    Put("assets2/Config/Shape.json", "[7]");
+    ASSERT_TRUE(BundleBuilder::Build(dir.File("assets2"), dir.File("out2"), "1.0.4"));
+    engine::FileSystem::CreateDirectories(dir.File("data/Android"));
+    fs::copy_file(dir.File("out2/Android/config.ab"), dir.File("data/Android/config.ab"));
+    EXPECT_EQ(store.LoadJson("Config/Shape")->dump(), "[1,2,3]");
+    AssetBundleLoader::Ins().ReopenBundles();
+    EXPECT_EQ(store.LoadJson("Config/Shape")->dump(), "[7]");
+
+    store.SetSource(nullptr);
+    EXPECT_EQ(store.Load<engine::TextAsset>("Loose/Only")->text(), "loose");
 }
 
 }  // namespace

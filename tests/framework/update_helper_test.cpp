@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <memory>
 #include <string>
 #include <thread>
@@ -118,6 +120,40 @@ protected:
         return code;
     }
     std::string DeviceFile(const std::string& path) { return dir.File("data/Android/" + path); }
+    // A bundle that cannot be compressed, served slowly (about 2 s a download), so a test can
+    // act while it is on its way.
+    void ServeASlowBundle() {
+        std::mt19937 random(7);
+        std::string blob(600 * 1024, '\0');
+        for (char& c : blob) c = static_cast<char>(random());
+        Put("assets/Slow/blob.bin", blob);
+        Build();
+        server.reset();
+        server = std::make_unique<ContentServer>(dir.File("www"), dir.File("nginx-slow"),
+                                                 "location = /Windows/slow.ab { limit_rate 300k; }");
+        ASSERT_TRUE(server->Running()) << server->Error();
+    }
+    // The server's worker processes (the master's children), which serve the connections.
+    std::vector<pid_t> Workers() const {
+        std::vector<pid_t> workers;
+        for (const auto& item : fs::directory_iterator("/proc")) {
+            std::ifstream stat(item.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line)) continue;
+            std::size_t close = line.rfind(')');
+            if (close == std::string::npos) continue;
+            char state = 0;
+            int parent = 0;
+            if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == server->MasterPid())
+                workers.push_back(std::stoi(item.path().filename().string()));
+        }
+        return workers;
+    }
+    std::uintmax_t StagedSize(const std::string& path) {
+        std::error_code ec;
+        auto size = fs::file_size(UpdateHelper::StagingPath(path) + ".download", ec);
+        return ec ? 0 : size;
+    }
 
     testsupport::TempDir dir;
     engine::Engine engine;
@@ -253,6 +289,52 @@ TEST_F(UpdateHelperTest, KilledMidUpdateTheDeviceHoldsTheOldContentOrTheNew) {
         const VersionInfo device = *VersionInfo::Parse(list, "device");
         for (const AssetBundleInfo& e : device.Configs)
             EXPECT_EQ(engine::Md5::OfFile(DeviceFile(e.Path)).value_or(""), e.MD5) << "round " << round << ": " << e.Path;
+    }
+}
+
+TEST_F(UpdateHelperTest, AConnectionDroppedHalfWayIsRetriedAndOnlyTheWholeFileInstalled) {
+    ServeASlowBundle();
+    const std::string expected = [&] {
+        for (const AssetBundleInfo& e : ServerList().Configs)
+            if (e.Path == "slow.ab") return e.MD5;
+        return std::string();
+    }();
+    ASSERT_FALSE(expected.empty());
+    engine::ScopedLogCapture log;
+    UpdateHelper& helper = Fresh();
+    int code = -1;
+    helper.CheckAsset(0, nullptr, [&](int c) { code = c; }, -1);
+    bool killed = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (code < 0 && std::chrono::steady_clock::now() < deadline) {
+        engine.Step(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Part of the body is on the disk: the worker dies with the connection open (its master
+        // starts another, as after a crash).
+        if (!killed && StagedSize("slow.ab") > 64 * 1024) {
+            for (pid_t worker : Workers()) kill(worker, SIGKILL);
+            killed = true;
+            EXPECT_FALSE(engine::FileSystem::Exists(DeviceFile("slow.ab"))) << "a part is never installed";
+        }
+    }
+    ASSERT_TRUE(killed) << "the download never got under way";
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Down Load File Is Error: " + server->PlainUrl() + "Windows/slow.ab"));
+    EXPECT_EQ(engine::Md5::OfFile(DeviceFile("slow.ab")).value_or(""), expected);
+    EXPECT_EQ(StagedSize("slow.ab"), 0u);
+}
+
+TEST_F(UpdateHelperTest, OnlyAPositiveOutTimerSchedulesATimeOut) {
+    ServeASlowBundle();
+    struct Case { float outTimer; int code; };
+    // A download takes seconds of game time here; a time-out of 0.2 s ends the update first.
+    const Case kCases[] = {{-1.0f, 1}, {0.0f, 1}, {0.2f, 3}};
+    for (const Case& c : kCases) {
+        fs::remove_all(dir.File("data"));
+        engine::ScopedLogCapture log;
+        EXPECT_EQ(Run(Fresh(), nullptr, c.outTimer), c.code) << "outTimer " << c.outTimer;
+        EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "资源更新超时!!!!!!"), c.code == 3) << "outTimer " << c.outTimer;
+        EXPECT_EQ(engine::FileSystem::Exists(DeviceFile("Config.txt")), c.code == 1) << "outTimer " << c.outTimer;
     }
 }
 

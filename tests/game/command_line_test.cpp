@@ -82,6 +82,10 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
         {{"--autoplay", "--levels", "1-"}, "a range of levels"},
         {{"--autoplay", "--levels", "a-b"}, "a range of levels"},
         {{"--autoplay", "--levels", "1-3", "--level", "2"}, "do not go together"},
+        {{"--res-mode"}, "option --res-mode needs a value"},
+        {{"--res-mode", "zip"}, "option --res-mode needs bundles or resources, not \"zip\""},
+        {{"--res-mode="}, "needs bundles or resources"},
+        {{"--res-mode", "Bundles"}, "needs bundles or resources"},
     };
     for (const Case& c : cases) {
         CommandLine cl;
@@ -116,10 +120,33 @@ TEST(CommandLineTest, LevelAndAutoplay) {
     }
 }
 
+TEST(CommandLineTest, UpdateAndResourceMode) {
+    struct Case {
+        std::vector<std::string> args;
+        bool update;
+        std::string resMode;
+    };
+    const Case cases[] = {
+        {{}, false, ""},
+        {{"--update"}, true, ""},
+        {{"--update", "--data-dir", "/tmp/d", "--verbose"}, true, ""},
+        {{"--res-mode", "bundles"}, false, "bundles"},
+        {{"--res-mode=resources", "--update"}, true, "resources"},
+        {{"--res-mode", "resources", "--res-mode", "bundles"}, false, "bundles"},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        std::string error;
+        ASSERT_TRUE(CommandLine::Parse(c.args, cl, error)) << error;
+        EXPECT_EQ(cl.update, c.update) << testing::PrintToString(c.args);
+        EXPECT_EQ(cl.resMode, c.resMode) << testing::PrintToString(c.args);
+    }
+}
+
 TEST(CommandLineTest, HelpNamesEveryOption) {
     const std::string help = CommandLine::HelpText("cubepairs");
     for (const char* option : {"--data-dir", "--headless", "--frames", "--screenshot", "--window-size",
-                               "--fullscreen", "--ui-demo", "--startup", "--demo-board", "--level", "--levels", "--autoplay", "--no-vsync", "--quit-at-hall", "--screenshots", "--frame-stats", "--version", "--verbose",
+                               "--fullscreen", "--ui-demo", "--startup", "--demo-board", "--level", "--levels", "--autoplay", "--no-vsync", "--quit-at-hall", "--screenshots", "--frame-stats", "--version", "--verbose", "--update", "--res-mode",
                                "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }

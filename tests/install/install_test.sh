@@ -15,7 +15,8 @@ usr="$tmp/root/usr"
 
 for file in bin/cubepairs bin/cubepairs-levelcheck bin/cubepairs-editor share/cubepairs/Config/Shape.json \
             share/cubepairs/locale/zh_CN/LC_MESSAGES/cubepairs.mo \
-            share/cubepairs/Scenes/Loading.scene share/applications/$id.desktop \
+            share/cubepairs/Scenes/Loading.scene share/cubepairs/bundles/Android/Config.txt \
+            share/cubepairs/bundles/Android/common/scenes.u3d share/applications/$id.desktop \
             share/metainfo/$id.metainfo.xml share/man/man6/cubepairs.6; do
   [ -f "$usr/$file" ] || fail "$file was not installed"
 done
@@ -37,6 +38,20 @@ grep -q "^hall drawn after" "$tmp/run.out" || { cat "$tmp/run.out" >&2; fail "no
 grep -qF "resources in $usr/share/cubepairs" "$tmp/data/cubepairs.log" ||
   { cat "$tmp/data/cubepairs.log" >&2; fail "the installed game did not use the installed resources"; }
 grep -q "levels loaded" "$tmp/data/cubepairs.log" || fail "the installed game loaded no levels"
+# The installed game runs from its installed bundles, the loose resources out of its reach.
+mv "$usr/share/cubepairs/bundles" "$tmp/bundles"
+mv "$usr/share/cubepairs" "$tmp/loose"
+mkdir "$usr/share/cubepairs"
+mv "$tmp/bundles" "$usr/share/cubepairs/bundles"
+"$usr/bin/cubepairs" --headless --quit-at-hall --res-mode bundles --verbose --data-dir "$tmp/data-ab" >"$tmp/run-ab.out" 2>&1 ||
+  { cat "$tmp/run-ab.out" >&2; fail "the installed game did not reach the hall from its bundles"; }
+grep -q "^hall drawn after" "$tmp/run-ab.out" || { cat "$tmp/run-ab.out" >&2; fail "no hall from the bundles"; }
+grep -qF "resources from the bundles in $usr/share/cubepairs/bundles/Android" "$tmp/data-ab/cubepairs.log" ||
+  { cat "$tmp/data-ab/cubepairs.log" >&2; fail "the installed game did not read the installed bundles"; }
+grep -q "levels loaded" "$tmp/data-ab/cubepairs.log" || fail "the installed game loaded no levels from its bundles"
+mv "$usr/share/cubepairs/bundles" "$tmp/loose/bundles"
+rmdir "$usr/share/cubepairs"
+mv "$tmp/loose" "$usr/share/cubepairs"
 # The installed game speaks Chinese from its installed catalogue.
 "$usr/bin/cubepairs" --headless --frames 3 --lang zh_CN --verbose --data-dir "$tmp/data-zh" >"$tmp/run-zh.out" 2>&1 ||
   { cat "$tmp/run-zh.out" >&2; fail "the installed game did not start in Chinese"; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
+#include "engine/res/Resources.h"
 
 namespace engine {
 
@@ -100,8 +101,8 @@ const std::vector<std::string>& AudioClip::Extensions() {
     return extensions;
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFile(Resources&, const std::string& path, const std::filesystem::path& file) {
-    std::optional<Bytes> bytes = FileSystem::ReadBytes(file.string());
+std::shared_ptr<AudioClip> AudioClip::LoadFile(Resources& store, const std::string& path, const std::filesystem::path& file) {
+    std::optional<Bytes> bytes = store.ReadFile(file);
     if (!bytes) {
         Log::Warning("AudioClip " + path + ": cannot read " + file.string());
         return nullptr;

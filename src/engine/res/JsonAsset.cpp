@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
+#include "engine/res/Resources.h"
 
 namespace engine {
 
@@ -10,8 +11,8 @@ const std::vector<std::string>& JsonAsset::Extensions() {
     return extensions;
 }
 
-std::shared_ptr<JsonAsset> JsonAsset::LoadFile(Resources&, const std::string& path, const std::filesystem::path& file) {
-    std::optional<std::string> text = FileSystem::ReadText(file.string());
+std::shared_ptr<JsonAsset> JsonAsset::LoadFile(Resources& store, const std::string& path, const std::filesystem::path& file) {
+    std::optional<std::string> text = store.ReadFileText(file);
     if (!text) {
         Log::Warning("Resources: cannot read " + file.string());
         return nullptr;

@@ -2,11 +2,21 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
+#include "engine/res/Resources.h"
 
 namespace engine {
 
 std::optional<nlohmann::ordered_json> JsonFile::Read(const std::filesystem::path& file, const std::string& context) {
-    std::optional<std::string> text = FileSystem::ReadText(file.string());
+    return Parse(FileSystem::ReadText(file.string()), file, context);
+}
+
+std::optional<nlohmann::ordered_json> JsonFile::Read(const Resources& store, const std::filesystem::path& file,
+                                                     const std::string& context) {
+    return Parse(store.ReadFileText(file), file, context);
+}
+
+std::optional<nlohmann::ordered_json> JsonFile::Parse(const std::optional<std::string>& text,
+                                                      const std::filesystem::path& file, const std::string& context) {
     if (!text) {
         Log::Warning(context + ": cannot read " + file.string());
         return std::nullopt;

@@ -19,7 +19,7 @@ std::shared_ptr<Material> Material::LoadFile(Resources& store, const std::string
                                              const std::filesystem::path& file) {
     using Json = nlohmann::ordered_json;
     const std::string context = "Material " + path;
-    std::optional<Json> read = JsonFile::Read(file, context);
+    std::optional<Json> read = JsonFile::Read(store, file, context);
     if (!read) return nullptr;
     Json& json = *read;
     if (!json.is_object()) {

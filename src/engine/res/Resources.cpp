@@ -5,9 +5,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
 #include "engine/res/Asset.h"
 #include "engine/res/JsonAsset.h"
+#include "engine/res/ResourceSource.h"
 #include "engine/res/TextAsset.h"
 
 namespace engine {
@@ -32,6 +34,28 @@ void Resources::SetRoot(std::string root) {
     m_cache.clear();
 }
 
+void Resources::SetSource(ResourceSource* source) {
+    m_source = source;
+    m_cache.clear();
+}
+
+std::optional<std::vector<std::uint8_t>> Resources::ReadFile(const fs::path& file) const {
+    if (m_source) return m_source->Read(file.generic_string());
+    return FileSystem::ReadBytes(file.string());
+}
+
+std::optional<std::string> Resources::ReadFileText(const fs::path& file) const {
+    if (!m_source) return FileSystem::ReadText(file.string());
+    std::optional<std::vector<std::uint8_t>> bytes = m_source->Read(file.generic_string());
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+bool Resources::FileExists(const fs::path& file) const {
+    if (m_source) return m_source->Find(file.generic_string(), {""}, false).has_value();
+    return FileSystem::Exists(file.string());
+}
+
 bool Resources::IsSafePath(std::string_view path) {
     auto refuse = [path](const char* why) {
         Log::Error("Resources: refusing path \"" + std::string(path) + "\": " + why);
@@ -53,6 +77,11 @@ bool Resources::IsSafePath(std::string_view path) {
 std::optional<fs::path> Resources::Locate(std::string_view path, const std::vector<std::string>& extensions,
                                           bool anyExtension, const char* assetType) const {
     if (!IsSafePath(path)) return std::nullopt;
+    if (m_source) {
+        if (std::optional<std::string> found = m_source->Find(path, extensions, anyExtension)) return fs::path(*found);
+        Log::Warning("Resources: no " + std::string(assetType) + " at \"" + std::string(path) + "\" in the bundles");
+        return std::nullopt;
+    }
     const fs::path base = fs::path(m_root) / fs::path(std::string(path));
     std::error_code ec;
     for (const std::string& ext : extensions) {

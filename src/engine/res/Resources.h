@@ -19,6 +19,7 @@ namespace engine {
 
 class Asset;
 class Resources;
+class ResourceSource;
 
 // What an asset class tells the store about itself:
 //   ASSET_TYPE      its name in log lines
@@ -54,6 +55,17 @@ public:
     void SetRoot(std::string root);
     const std::string& Root() const { return m_root; }
 
+    // Reads every file from `source` instead of the root (null: the root again), forgetting
+    // what was cached. The source is not owned: it stays alive while installed.
+    void SetSource(ResourceSource* source);
+    ResourceSource* Source() const { return m_source; }
+
+    // A file Locate found (or a sibling of one), from the source in use; nothing when it is
+    // missing or cannot be read. Asset classes read through these, never from the disk.
+    std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& file) const;
+    std::optional<std::string> ReadFileText(const std::filesystem::path& file) const;
+    bool FileExists(const std::filesystem::path& file) const;
+
     template <LoadableAsset T>
     std::shared_ptr<T> Load(std::string_view path);
     // The file's bytes and its JSON, whatever its extension (".json" and ".txt" first).
@@ -82,6 +94,7 @@ private:
     void Store(Key key, std::shared_ptr<Asset> asset);
 
     std::string m_root;
+    ResourceSource* m_source = nullptr;
     std::map<Key, std::shared_ptr<Asset>> m_cache;
 };
 

@@ -23,10 +23,10 @@ std::shared_ptr<Sprite> Sprite::LoadFile(Resources& store, const std::string& pa
     if (!texture) return nullptr;
     const std::string name = texture->GetName();
     const std::filesystem::path sidecar = file.parent_path() / (file.stem().string() + ".sprite.json");
-    if (!FileSystem::Exists(sidecar.string()))
+    if (!store.FileExists(sidecar))
         return Make(path, name, texture, {0.0f, 0.0f, float(texture->width()), float(texture->height())},
                     glm::vec2(0.5f), glm::vec4(0.0f), 100.0f);
-    std::optional<std::string> text = FileSystem::ReadText(sidecar.string());
+    std::optional<std::string> text = store.ReadFileText(sidecar);
     if (!text) {
         Log::Warning("Sprite " + path + ": cannot read " + sidecar.string());
         return nullptr;

@@ -19,7 +19,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadFile(Resources& store, const std::
                                                    const std::filesystem::path& file) {
     using Json = nlohmann::ordered_json;
     const std::string context = "SpriteAtlas " + path;
-    std::optional<Json> read = JsonFile::Read(file, context);
+    std::optional<Json> read = JsonFile::Read(store, file, context);
     if (!read) return nullptr;
     Json& json = *read;
     if (!json.is_object() || !json.contains("texture") || !json["texture"].is_string()) {

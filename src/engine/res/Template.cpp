@@ -14,8 +14,8 @@ const std::vector<std::string>& Template::Extensions() {
     return extensions;
 }
 
-std::shared_ptr<Template> Template::LoadFile(Resources&, const std::string& path, const std::filesystem::path& file) {
-    std::optional<std::string> text = FileSystem::ReadText(file.string());
+std::shared_ptr<Template> Template::LoadFile(Resources& store, const std::string& path, const std::filesystem::path& file) {
+    std::optional<std::string> text = store.ReadFileText(file);
     if (!text) {
         Log::Warning("Template " + path + ": cannot read " + file.string());
         return nullptr;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MemoryTrim.h"
 #include "engine/io/FileSystem.h"
+#include "engine/res/Resources.h"
 
 namespace engine {
 
@@ -39,8 +40,8 @@ const std::vector<std::string>& Texture::Extensions() {
     return extensions;
 }
 
-std::shared_ptr<Texture> Texture::LoadFile(Resources&, const std::string& path, const std::filesystem::path& file) {
-    std::optional<std::vector<std::uint8_t>> bytes = FileSystem::ReadBytes(file.string());
+std::shared_ptr<Texture> Texture::LoadFile(Resources& store, const std::string& path, const std::filesystem::path& file) {
+    std::optional<std::vector<std::uint8_t>> bytes = store.ReadFile(file);
     if (!bytes) {
         Log::Warning("Resources: cannot read " + file.string());
         return nullptr;

@@ -18,6 +18,8 @@ public:
 
     const std::string& Path() const { return m_archive->Path(); }
     std::vector<std::string> GetAllAssetNames() const;
+    // Whether an entry of exactly this name (with its extension) is in the bundle.
+    bool Has(const std::string& entry) const { return m_archive->Has(entry); }
     // The entry for the asset name, with or without extension; "" when none.
     std::string EntryFor(const std::string& assetName) const;
     std::optional<std::vector<std::uint8_t>> LoadBytes(const std::string& assetName) const;

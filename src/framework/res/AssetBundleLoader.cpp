@@ -4,8 +4,10 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
+#include "engine/res/Resources.h"
 #include "engine/routine/Routine.h"
 #include "framework/res/PathTool.h"
 #include "framework/timing/SimpleRoutineMgr.h"
@@ -26,6 +28,80 @@ engine::Routine NextFrameThen(std::function<void()> then) {
 }
 
 }  // namespace
+
+AssetBundleLoader::~AssetBundleLoader() {
+    // The store may outlive a loader that tests reset.
+    engine::Engine* engine = engine::Engine::Current();
+    engine::Resources* store = engine ? engine->FindService<engine::Resources>() : nullptr;
+    if (store && store->Source() == this) store->SetSource(nullptr);
+}
+
+void AssetBundleLoader::ServeResources(engine::Resources& store) {
+    LoadManifest();
+    store.SetSource(this);
+}
+
+void AssetBundleLoader::ReopenBundles() {
+    _dicAssetBundle.clear();
+    _assetBundleManifest.clear();
+    m_manifestLoaded = false;
+    m_missing.clear();
+    engine::Engine* engine = engine::Engine::Current();
+    engine::Resources* store = engine ? engine->FindService<engine::Resources>() : nullptr;
+    if (store && store->Source() == this) store->SetSource(this);
+}
+
+AssetBundleLoader::BundlePtr AssetBundleLoader::BundleOfFile(std::string_view file, bool withExtension,
+                                                             std::string& entry) {
+    std::string lower = Lower(std::string(file));
+    std::size_t slash = lower.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : lower.substr(0, slash);
+    entry = slash == std::string::npos ? lower : lower.substr(slash + 1);
+    // The builder names a bundle after its folder; a file at the top is a bundle of its own.
+    std::string name;
+    if (folder == "scenes")
+        name = "Scenes";
+    else if (folder.empty())
+        name = withExtension ? entry.substr(0, entry.rfind('.')) : entry;
+    else
+        name = folder + ".ab";
+    if (auto it = _dicAssetBundle.find(name); it != _dicAssetBundle.end()) return it->second;
+    if (m_missing.count(name)) return nullptr;
+    BundlePtr bundle;
+    if (name == "Scenes") {
+        bundle = LoadScenesAsset(name);
+    } else {
+        LoadManifest();
+        LoadDependenciesAb(name);
+        bundle = LoadAssetBundle(name);
+    }
+    if (!bundle) m_missing.insert(name);
+    return bundle;
+}
+
+std::optional<std::string> AssetBundleLoader::Find(std::string_view path, const std::vector<std::string>& extensions,
+                                                   bool anyExtension) {
+    std::string leaf;
+    BundlePtr bundle = BundleOfFile(path, false, leaf);
+    if (!bundle) return std::nullopt;
+    for (const std::string& ext : extensions)
+        if (bundle->Has(leaf + Lower(ext))) return std::string(path) + ext;
+    if (!anyExtension) return std::nullopt;
+    // Names are sorted in the archive, so the choice is the same on every machine.
+    for (const std::string& name : bundle->GetAllAssetNames()) {
+        std::size_t dot = name.rfind('.');
+        if (dot != std::string::npos && dot == leaf.size() && name.compare(0, dot, leaf) == 0)
+            return std::string(path) + name.substr(dot);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> AssetBundleLoader::Read(const std::string& file) {
+    std::string entry;
+    BundlePtr bundle = BundleOfFile(file, true, entry);
+    if (!bundle || !bundle->Has(entry)) return std::nullopt;
+    return bundle->LoadBytes(entry);
+}
 
 void AssetBundleLoader::GetFileNameOrAbName(const std::string& sFilePath, std::string& sFileName, std::string& sAbName) {
     std::size_t slash = sFilePath.rfind('/');

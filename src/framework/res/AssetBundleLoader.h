@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/res/ResourceSource.h"
 #include "engine/res/TextAsset.h"
 #include "framework/messaging/Singleton.h"
 #include "framework/res/AssetBundle.h"
@@ -17,9 +18,25 @@ namespace Vudura {
 // assets out of them. A requested path "a/b/c" is asset "c" of bundle "a/b.ab" (lower-cased);
 // a path without "/" names both. The dependency manifest is the entry "AssetBundleManifest"
 // of the platform bundle "Android": JSON {"bundles": {"ui/hall.ab": ["common.ab"], ...}}.
-class AssetBundleLoader : public Singleton<AssetBundleLoader> {
+//
+// It is also a source of files for the engine's resource store: in the resource mode
+// AssetBundle every resource path resolves inside the bundles ("Material/imageMat 1" is
+// "imagemat 1.mat" of "material.ab", a scene "Scenes/Loading" comes from the scene archive).
+class AssetBundleLoader : public Singleton<AssetBundleLoader>, public engine::ResourceSource {
 public:
     using BundlePtr = std::shared_ptr<AssetBundle>;
+
+    ~AssetBundleLoader() override;
+
+    // Makes `store` read every file from the bundles, from now on.
+    void ServeResources(engine::Resources& store);
+    // After an update has replaced bundles: drops the bundles opened so far (objects already
+    // made keep what they hold) and the store's cache, so later loads read the new files.
+    void ReopenBundles();
+
+    std::optional<std::string> Find(std::string_view path, const std::vector<std::string>& extensions,
+                                    bool anyExtension) override;
+    std::optional<std::vector<std::uint8_t>> Read(const std::string& file) override;
 
     void LoadManifest();
     static void GetFileNameOrAbName(const std::string& sFilePath, std::string& sFileName, std::string& sAbName);
@@ -44,11 +61,16 @@ public:
 
 private:
     BundlePtr Open(const std::string& file);
+    // The bundle a resource file lies in (with its dependencies loaded) and its entry name;
+    // `file` is a resource path, with its extension or without.
+    BundlePtr BundleOfFile(std::string_view file, bool withExtension, std::string& entry);
     void LoadDependencies(const std::string& sAbName, std::set<std::string>& seen);
 
     std::map<std::string, BundlePtr> _dicAssetBundle;
     std::map<std::string, std::vector<std::function<void(BundlePtr)>>> _dicAssetLoadingBundle;
     std::map<std::string, std::vector<std::string>> _assetBundleManifest;
+    // Bundles the store asked for that are not there, so a missing folder is looked for once.
+    std::set<std::string> m_missing;
     bool m_manifestLoaded = false;
     int m_filesOpened = 0;
 };

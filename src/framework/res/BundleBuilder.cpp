@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Entries = std::map<std::string, std::vector<std::uint8_t>>;
+constexpr const char* SETTINGS_FILE = "Config/settings.json";
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -53,6 +54,8 @@ bool BundleBuilder::Build(const std::string& assetsDir, const std::string& outDi
         if (item.is_regular_file()) files.push_back(item.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
+        // The deployment's keys and passwords stay on the machine; a content server is public.
+        if (fs::relative(file, assetsDir).generic_string() == SETTINGS_FILE) continue;
         std::string folder = fs::relative(file.parent_path(), assetsDir).generic_string();
         std::string bundle = folder == "." ? Lower(file.stem().string()) : Lower(folder) + ".ab";
         if (!AddFile(bundles[bundle], file, bundle)) return false;

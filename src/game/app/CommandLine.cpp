@@ -137,6 +137,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 error = "option --crash-on-purpose needs signal or exception";
                 return false;
             }
+        } else if (name == "--res-mode") {
+            if (!takeValue(out.resMode)) return false;
+            if (out.resMode != "bundles" && out.resMode != "resources") {
+                error = "option --res-mode needs bundles or resources, not \"" + out.resMode + "\"";
+                return false;
+            }
         } else if (name == "--lang") {
             if (!takeValue(out.language)) return false;
             if (out.language.empty()) {
@@ -219,6 +225,8 @@ std::string CommandLine::HelpText(const std::string& program) {
            "                   frame (its work, without the wait for the display)\n"
            "  --update         bring the content up to the content server's (the asset_url\n"
            "                   setting), print each file and the result code, and exit\n"
+           "  --res-mode MODE  read the resources from the shipped asset bundles (bundles) or\n"
+           "                   from the loose files (resources); default: the res_mode setting\n"
            "  --version        print the version and exit\n"
            "  -h, --help       print this help and exit\n";
 }

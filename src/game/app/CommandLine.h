@@ -37,6 +37,8 @@ struct CommandLine {
     bool frameStats = false;
     // Bring the downloaded content up to the content server's (asset_url) and exit.
     bool update = false;
+    // Where resources come from this run: "bundles" or "resources"; empty: the res_mode setting.
+    std::string resMode;
     // Window size in screen points; 0 keeps the portrait default, fitted to the display.
     int windowWidth = 0;
     int windowHeight = 0;

@@ -26,6 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenshotRun.h"
 #include "engine/res/EngineComponents.h"
+#include "engine/res/Resources.h"
 #include "engine/res/TextAsset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiComponents.h"
@@ -45,6 +46,7 @@
 #include "game/core/ShapeSource.h"
 #include "game/demo/DemoBoard.h"
 #include "game/demo/UiDemo.h"
+#include "game/startup/ResourceMode.h"
 #include "game/startup/Startup.h"
 #include "game/startup/StartupSettings.h"
 #include "framework/ui/UIMgr.h"
@@ -272,8 +274,9 @@ int GameApp::Run() {
     engine::CrashReporter::Install(engine::Paths::DataDir(), CUBEPAIRS_VERSION);
     // An installed game finds its resources beside its program, from whatever folder it was
     // started; one run from the build tree keeps the source tree's.
-    if (const std::string installed = engine::Paths::InstalledResourceRoot("cubepairs"); !installed.empty())
-        engine::Paths::SetResourceRoot(installed);
+    const std::string installed = engine::Paths::InstalledResourceRoot("cubepairs");
+    const bool installedRoot = !installed.empty();
+    if (installedRoot) engine::Paths::SetResourceRoot(installed);
     engine::Log::Info(engine::Log::Green("Cube Pairs " CUBEPAIRS_VERSION " starting; data in " + engine::Paths::DataDir()));
     // Before any screen is built: templates take their texts in the chosen language as they load.
     engine::I18n::Setup(m_options.language);
@@ -281,6 +284,7 @@ int GameApp::Run() {
     engine::Log::Info("resources in " + engine::Paths::ResourceRoot());
 
     StartupSettings::SetDebugFromCommandLine(m_options.debug);
+    StartupSettings::SetResModeFromCommandLine(m_options.resMode);
     engine::RegisterEngineComponents();
     engine::RegisterUiComponents();
     Vudura::RegisterFrameworkComponents();
@@ -291,6 +295,8 @@ int GameApp::Run() {
     if (!windowed && !m_options.headless) engine::Log::Warning("no window could be opened; running headless");
     engine::Engine engine(std::move(config));
     engine.GetService<engine::Renderer>();
+    // Before the first scene loads: in bundle mode the scene itself comes from the bundles.
+    ResourceMode::Apply(StartupSettings::Load().res_mode, engine.GetService<engine::Resources>(), installedRoot);
     // HTTP(S) for the address echo and content downloads; servers are checked against ca_file.
     engine::CurlTransport::Options http;
     http.caFile = StartupSettings::Load().ca_file;

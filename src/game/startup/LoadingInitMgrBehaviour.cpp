@@ -8,6 +8,7 @@
 #include "framework/sdk/CrashReportMgr.h"
 #include "framework/sdk/UsageAnalyticsMgr.h"
 #include "game/startup/LoadingUIMgrBehaviour.h"
+#include "game/startup/ResourceMode.h"
 #include "game/startup/StartupSettings.h"
 
 namespace game {
@@ -46,6 +47,10 @@ void LoadingInitMgrBehaviour::OnInit() {
     data.SPassWords = SPassWords;
     data.SLoginSalt = settings.SLoginSalt;
     data.ApplyDefaultLoginIp(settings.LoginIp);
+    // The run's setting (or --res-mode) chooses where resources come from; the scene's value
+    // stands when neither says.
+    if (settings.res_mode == ResourceMode::BUNDLES) ResLoadType = Vudura::ResLoadType::AssetBundle;
+    if (settings.res_mode == ResourceMode::RESOURCES) ResLoadType = Vudura::ResLoadType::Resource;
     data.IsUpdate = IsOpenCheckAsset;
     data.ResLoadType = ResLoadType;
     // The scene may offer the test panel; a player sees it only in a run started for debugging.

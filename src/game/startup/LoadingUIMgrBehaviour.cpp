@@ -15,6 +15,8 @@
 #include "game/screens/InGameViews.h"
 #include "game/screens/VictoryViews.h"
 #include "game/startup/LoadingModule.h"
+#include "game/startup/StartupSettings.h"
+#include "game/startup/StartupUpdate.h"
 
 namespace game {
 
@@ -51,8 +53,14 @@ void LoadingUIMgrBehaviour::InitUIViews() {
 void LoadingUIMgrBehaviour::RegMediators() { RegisterHallMediators(*this); }
 
 void LoadingUIMgrBehaviour::InitFinish() {
-    // Shows the hall before start-up returns; with no hall mediator yet, nothing answers.
-    UIModuleMgrObj()->PushModule(std::make_unique<LoadingModule>());
+    // With a content server set, the hall waits for the content update under its progress
+    // panel; otherwise it shows before start-up returns.
+    engine::Ref<LoadingUIMgrBehaviour> self(this);
+    auto showHall = [self] {
+        if (LoadingUIMgrBehaviour* manager = self.Get())
+            if (Vudura::UIModuleMgr* modules = manager->UIModuleMgrObj()) modules->PushModule(std::make_unique<LoadingModule>());
+    };
+    if (!StartupUpdate::Start(mLoadingRoot(), StartupSettings::Load().asset_url, showHall)) showHall();
 }
 
 void LoadingUIMgrBehaviour::OnCleanup() {

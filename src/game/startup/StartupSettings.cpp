@@ -101,6 +101,7 @@ StartupSettings StartupSettings::Load(const std::string& installDir, const std::
     const std::string local = Join(dataDir, FILE);
     if (!local.empty() && engine::FileSystem::Exists(local)) ReadFile(local, settings);
     if (s_commandLineDebug) settings.debug = true;
+    if (!s_commandLineResMode.empty()) settings.res_mode = s_commandLineResMode;
     return settings;
 }
 

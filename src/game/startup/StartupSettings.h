@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -39,6 +40,8 @@ struct StartupSettings {
 
     // The --debug option of this run: turns "debug" on whatever the files say.
     static void SetDebugFromCommandLine(bool on) { s_commandLineDebug = on; }
+    // The --res-mode option of this run ("" : none): wins over "res_mode".
+    static void SetResModeFromCommandLine(std::string mode) { s_commandLineResMode = std::move(mode); }
     // Content delivery (not secrets, but deployment choices like the addresses above):
     // the address-echo service asked once at start-up ("" : not asked),
     std::string ip_echo_url;
@@ -59,6 +62,7 @@ struct StartupSettings {
 
 private:
     static inline bool s_commandLineDebug = false;
+    static inline std::string s_commandLineResMode;
 };
 
 }  // namespace game
