@@ -3,6 +3,7 @@
 #include "engine/res/ComponentRegistry.h"
 #include "framework/audio/AudioSourceMgrBehaviour.h"
 #include "framework/messaging/LocalMsgMgrBehaviour.h"
+#include "framework/net/GameNetMgr.h"
 #include "framework/scene/ApplicationFocus.h"
 #include "framework/scene/DoubleExitGameBehaviour.h"
 #include "framework/scene/GlobalInitMgrBehaviour.h"
@@ -33,6 +34,7 @@ void RegisterFrameworkComponents() {
     engine::ComponentRegistry::Register<SceneMgrBehaviour>("SceneMgrBehaviour");
     engine::ComponentRegistry::Register<DoubleExitGameBehaviour>("DoubleExitGameBehaviour");
     engine::ComponentRegistry::Register<ApplicationFocus>("ApplicationFocus");
+    engine::ComponentRegistry::Register<GameNetMgr>("GameNetMgr");
 }
 
 }  // namespace Vudura

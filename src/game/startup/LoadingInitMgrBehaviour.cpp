@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/res/PropertyReader.h"
 #include "engine/scene/GameObject.h"
-#include "framework/net/AddressEcho.h"
 #include "framework/net/AppBaseDataVO.h"
 #include "game/startup/LoadingUIMgrBehaviour.h"
 #include "game/startup/StartupSettings.h"
@@ -44,6 +43,9 @@ void LoadingInitMgrBehaviour::OnInit() {
     data.SPassWords = SPassWords;
     data.SLoginSalt = settings.SLoginSalt;
     data.ApplyDefaultLoginIp(settings.LoginIp);
+    data.MaxFrameBytes = settings.link_max_frame_bytes;
+    // The network manager asks the address-echo service on its first frame.
+    data.IpEchoUrl = settings.ip_echo_url;
     data.IsUpdate = IsOpenCheckAsset;
     data.ResLoadType = ResLoadType;
     // The scene may offer the test panel; a player sees it only in a run started for debugging.
@@ -57,8 +59,6 @@ void LoadingInitMgrBehaviour::OnInit() {
     // The crash reporter starts here (debug mode IsOpenDebug) once the platform bridge exists.
 
     if (!gameObject()->GetComponent<LoadingUIMgrBehaviour>()) gameObject()->AddComponent<LoadingUIMgrBehaviour>();
-    // Asked now that routines have a host; the answer comes frames later and the hall does not wait.
-    Vudura::AddressEcho::Request(settings.ip_echo_url);
 
     // The usage-analytics service starts here once the platform bridge exists.
 }

@@ -32,6 +32,7 @@ std::vector<std::pair<const char*, std::string StartupSettings::*>> Fields() {
 }
 
 constexpr const char* DEBUG_KEY = "debug";
+constexpr const char* LINK_MAX_FRAME_KEY = "link_max_frame_bytes";
 
 std::string Join(const std::string& dir, const char* file) {
     if (dir.empty()) return {};
@@ -64,6 +65,18 @@ bool StartupSettings::ReadFile(const std::string& path, StartupSettings& setting
                 continue;
             }
             settings.debug = value.get<bool>();
+            engine::Log::Info("settings: \"" + key + "\" read from " + path);
+            continue;
+        }
+        if (key == LINK_MAX_FRAME_KEY) {
+            if (!value.is_number_unsigned() || value.get<std::uint64_t>() < MIN_LINK_MAX_FRAME ||
+                value.get<std::uint64_t>() > MAX_LINK_MAX_FRAME) {
+                engine::Log::Warning("settings: " + path + ": \"" + key + "\" is not a whole number from " +
+                                     std::to_string(MIN_LINK_MAX_FRAME) + " to " + std::to_string(MAX_LINK_MAX_FRAME) +
+                                     "; ignored");
+                continue;
+            }
+            settings.link_max_frame_bytes = static_cast<std::size_t>(value.get<std::uint64_t>());
             engine::Log::Info("settings: \"" + key + "\" read from " + path);
             continue;
         }
