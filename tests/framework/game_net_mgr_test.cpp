@@ -27,6 +27,7 @@
 #include "framework/timing/TimerCountHelper.h"
 #include "net/proto/express.pb.h"
 #include "support/LinkServer.h"
+#include "support/LockedLogCapture.h"
 
 namespace {
 
@@ -117,14 +118,15 @@ protected:
     // Each attempt the manager starts, with the game time of the frame it came in and the port
     // it went to, read from its log lines as frames pass.
     struct Attempts {
-        engine::ScopedLogCapture log;
+        testsupport::LockedLogCapture log;
         std::size_t seen = 0;
         std::vector<float> times;
         std::vector<int> ports;
         void Read() {
             static const std::string kLine = "GameNetMgr: reconnecting to 127.0.0.1:";
-            for (; seen < log.Lines().size(); ++seen) {
-                const std::string& line = log.Lines()[seen].second;
+            const std::vector<testsupport::LockedLogCapture::Line> lines = log.Lines();
+            for (; seen < lines.size(); ++seen) {
+                const std::string& line = lines[seen].second;
                 const auto at = line.find(kLine);
                 if (at == std::string::npos) continue;
                 times.push_back(Time::time());
@@ -203,7 +205,7 @@ TEST_F(GameNetMgrTest, TheThirdSilentTickDropsTheLinkAndReconnects) {
     // The frame of the connection counts towards the first 4 s, so the ticks come one frame
     // before 4, 8 and 12 s after it.
     const float started = listener->Last("LOGIN_CONNECTED_SUCCESS")->time;
-    engine::ScopedLogCapture log;
+    testsupport::LockedLogCapture log;
     StepUntil({}, started + 12 - 2 * FRAME - Time::time(), FRAME / 4);
     EXPECT_TRUE(Connected()) << "two ticks without a reply are tolerated";
     EXPECT_EQ(net->Heartbeat()->WaitPacketCount(), 2);
@@ -264,7 +266,7 @@ TEST_F(GameNetMgrTest, ReconnectionTakesTheGatewaysInTurn) {
 }
 
 TEST_F(GameNetMgrTest, WithNowhereToConnectItGivesUpAndAsksThePlayer) {
-    engine::ScopedLogCapture log;
+    testsupport::LockedLogCapture log;
     ASSERT_TRUE(AppBaseDataVO::Ins().LoginIp.empty());
     ASSERT_TRUE(AppBaseDataVO::Ins().VoGateLists.empty());
     const float first = Time::time();
@@ -313,7 +315,7 @@ TEST_F(GameNetMgrTest, TheFrameLimitComesFromTheApplicationData) {
     struct Case { std::size_t limit; bool arrives; };
     for (const Case c : {Case{1u << 20, true}, Case{256, false}}) {
         SCOPED_TRACE(c.limit);
-        engine::ScopedLogCapture log;
+        testsupport::LockedLogCapture log;
         net->Disconnect();
         echoes = 0;
         AppBaseDataVO::Ins().MaxFrameBytes = c.limit;

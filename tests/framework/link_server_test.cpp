@@ -23,6 +23,7 @@
 #include "framework/net/TcpConnection.h"
 #include "net/proto/express.pb.h"
 #include "support/LinkServer.h"
+#include "support/LockedLogCapture.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST_F(LinkTest, TwoFramesInOneWriteAndFramesSplitAcrossWritesAllArrive) {
 
 TEST_F(LinkTest, UnsoundFrameLengthsCloseTheLinkWithALogLine) {
     for (const char* mode : {"len0", "len4", "len2g", "cutmid"}) {
-        engine::ScopedLogCapture log;
+        testsupport::LockedLogCapture log;
         LinkServer server(mode);
         const int before = handler.disconnected;
         connection->Disconnect();
@@ -144,7 +145,9 @@ TEST_F(LinkTest, UnsoundFrameLengthsCloseTheLinkWithALogLine) {
         connection->SendPacket(Face(1));
         ASSERT_TRUE(PollUntil([&] { return handler.disconnected == before + 1; })) << mode;
         EXPECT_TRUE(faces.empty()) << mode;
-        if (std::string(mode) != "cutmid") EXPECT_TRUE(log.Contains("frame length")) << mode;
+        if (std::string(mode) != "cutmid") {
+            EXPECT_TRUE(log.Contains("frame length")) << mode;
+        }
     }
 }
 
