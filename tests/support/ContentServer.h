@@ -108,6 +108,9 @@ private:
     void WriteConfig(const std::string& root, const std::string& extra) {
         const std::string& w = m_work;
         std::ofstream conf(w + "/nginx.conf");
+        // Started by root, nginx hands its worker to an unprivileged user, which cannot enter the
+        // test's own folders (made for their owner alone); the worker stays the test's user.
+        if (::geteuid() == 0) conf << "user root;\n";
         conf << "daemon off;\nworker_processes 1;\npid " << w << "/nginx.pid;\nerror_log " << w
              << "/error.log warn;\nevents { worker_connections 512; }\nhttp {\n  access_log off;\n"
              << "  client_body_temp_path " << w << "/body;\n  proxy_temp_path " << w << "/proxy;\n"
