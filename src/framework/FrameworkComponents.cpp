@@ -3,6 +3,7 @@
 #include "engine/res/ComponentRegistry.h"
 #include "framework/audio/AudioSourceMgrBehaviour.h"
 #include "framework/messaging/LocalMsgMgrBehaviour.h"
+#include "framework/net/GameNetMgr.h"
 #include "framework/scene/ApplicationFocus.h"
 #include "framework/scene/DoubleExitGameBehaviour.h"
 #include "framework/scene/GlobalInitMgrBehaviour.h"
@@ -37,6 +38,7 @@ void RegisterFrameworkComponents() {
     engine::ComponentRegistry::Register<ApplicationFocus>("ApplicationFocus");
     engine::ComponentRegistry::Register<SdkCallbackMgrBehaviour>("SdkCallbackMgrBehaviour");
     engine::ComponentRegistry::Register<ScreenshotKeyBehaviour>("ScreenshotKeyBehaviour");
+    engine::ComponentRegistry::Register<GameNetMgr>("GameNetMgr");
 }
 
 }  // namespace Vudura

@@ -22,48 +22,14 @@
 #include "framework/net/PacketParseHandler.h"
 #include "framework/net/TcpConnection.h"
 #include "net/proto/express.pb.h"
-
-extern char** environ;
+#include "support/LinkServer.h"
+#include "support/LockedLogCapture.h"
 
 namespace {
 
 using namespace Vudura;
-constexpr const char* KEY = "t3stK3y!";
-
-// The reference server in its own process on a free loopback port, ended by its pid.
-class LinkServer {
-public:
-    explicit LinkServer(const std::string& mode) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string script = std::string(CUBEPAIRS_TEST_DIR) + "/../tools/linkserver/linkserver.py";
-        std::vector<std::string> args = {"/usr/bin/python3", script, "--key", KEY, "--mode", mode, "--flood", "20000"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        FILE* in = fdopen(out[0], "r");
-        if (in && std::fscanf(in, "PORT %d", &m_port) != 1) m_port = 0;
-        if (in) std::fclose(in);
-    }
-    ~LinkServer() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    int Port() const { return m_port; }
-
-private:
-    pid_t m_pid = -1;
-    int m_port = 0;
-};
+constexpr const char* KEY = testsupport::LinkServer::KEY;
+using testsupport::LinkServer;
 
 struct RecordingHandler : INetHandler {
     int success = 0, failed = 0, timeout = 0, disconnected = 0;
@@ -170,7 +136,7 @@ TEST_F(LinkTest, TwoFramesInOneWriteAndFramesSplitAcrossWritesAllArrive) {
 
 TEST_F(LinkTest, UnsoundFrameLengthsCloseTheLinkWithALogLine) {
     for (const char* mode : {"len0", "len4", "len2g", "cutmid"}) {
-        engine::ScopedLogCapture log;
+        testsupport::LockedLogCapture log;
         LinkServer server(mode);
         const int before = handler.disconnected;
         connection->Disconnect();
@@ -179,7 +145,9 @@ TEST_F(LinkTest, UnsoundFrameLengthsCloseTheLinkWithALogLine) {
         connection->SendPacket(Face(1));
         ASSERT_TRUE(PollUntil([&] { return handler.disconnected == before + 1; })) << mode;
         EXPECT_TRUE(faces.empty()) << mode;
-        if (std::string(mode) != "cutmid") EXPECT_TRUE(log.Contains("frame length")) << mode;
+        if (std::string(mode) != "cutmid") {
+            EXPECT_TRUE(log.Contains("frame length")) << mode;
+        }
     }
 }
 

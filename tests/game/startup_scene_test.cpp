@@ -10,6 +10,10 @@
 #include "framework/audio/AudioSourceMgrBehaviour.h"
 #include "framework/messaging/LocalMsgMgrBehaviour.h"
 #include "framework/net/AppBaseDataVO.h"
+#include "framework/net/GameNetMgr.h"
+#include "framework/net/HeartbeatMgr.h"
+#include "framework/net/NetConnectProxy.h"
+#include "framework/net/TcpConnection.h"
 #include "framework/scene/ApplicationFocus.h"
 #include "framework/scene/DoubleExitGameBehaviour.h"
 #include "framework/scene/GlobalInitMgrBehaviour.h"
@@ -32,7 +36,8 @@ using Vudura::UIViewIDConstants;
 const char* const kInstallSettings = R"({
   "SKey": "install-skey", "SSvrKey": "install-svr", "SecretKey": "install-secret",
   "SPublicKey": "install-public", "SPassWords": "install-pass",
-  "RegularRealmName1": "realm-a.example", "RegularRealmName2": "realm-b.example", "DebugRealmName1": "realm-debug"
+  "RegularRealmName1": "realm-a.example", "RegularRealmName2": "realm-b.example", "DebugRealmName1": "realm-debug",
+  "link_max_frame_bytes": 65536
 })";
 
 TEST_F(StartupTest, SceneBuildsTheLayersManagersAndRecord) {
@@ -57,6 +62,13 @@ TEST_F(StartupTest, SceneBuildsTheLayersManagersAndRecord) {
     ASSERT_EQ(Vudura::SceneMgrBehaviour::Ins(), init->GetComponent<Vudura::SceneMgrBehaviour>());
     EXPECT_EQ(Vudura::SceneMgrBehaviour::Ins()->CurrentScenes, Vudura::ScenesOption::Loading);
     EXPECT_NE(init->GetComponent<Vudura::GlobalUIMgrBehaviour>(), nullptr);
+    // The network manager, its heartbeat and the connection's proxy are up; no socket is open.
+    ASSERT_NE(Vudura::GameNetMgr::Ins(), nullptr);
+    EXPECT_EQ(Vudura::GameNetMgr::Ins(), init->GetComponent<Vudura::GameNetMgr>());
+    EXPECT_NE(Vudura::HeartbeatMgr::Ins(), nullptr);
+    EXPECT_TRUE(Vudura::VelmarFacade::Ins().HasProxy(Vudura::NetConnectProxy::NAME));
+    EXPECT_EQ(Vudura::TcpConnection::GetNetState(), Vudura::NetState::None);
+    EXPECT_FALSE(Vudura::GameNetMgr::Ins()->IsConnected());
 
     GameObject* loadingInit = GameObject::Find("LoadingInit");
     ASSERT_NE(loadingInit, nullptr);
@@ -71,6 +83,7 @@ TEST_F(StartupTest, SceneBuildsTheLayersManagersAndRecord) {
     EXPECT_EQ(data.SecretKey, "install-secret");
     EXPECT_EQ(data.SPublicKey, "install-public");
     EXPECT_EQ(data.SPassWords, "install-pass");
+    EXPECT_EQ(data.MaxFrameBytes, 65536u);
     EXPECT_FALSE(data.IsUpdate);
     EXPECT_EQ(data.ResLoadType, Vudura::ResLoadType::Resource);
     // The scene offers the test panel, but a player's run (no "debug" setting) keeps it away.

@@ -106,6 +106,33 @@ TEST(StartupSettingsTest, DebugIsATrueOrFalseTheOverrideOrTheCommandLineMayTurnO
     }
 }
 
+TEST(StartupSettingsTest, TheLinkFrameLimitIsAWholeNumberWithinBounds) {
+    struct LimitCase {
+        const char* text;
+        std::size_t limit;
+        bool warned;
+    };
+    const LimitCase cases[] = {
+        {R"({})", StartupSettings::DEFAULT_LINK_MAX_FRAME, false},
+        {R"({"link_max_frame_bytes": 65536})", 65536, false},
+        {R"({"link_max_frame_bytes": "65536"})", StartupSettings::DEFAULT_LINK_MAX_FRAME, true},
+        {R"({"link_max_frame_bytes": 8})", StartupSettings::DEFAULT_LINK_MAX_FRAME, true},
+        {R"({"link_max_frame_bytes": -1})", StartupSettings::DEFAULT_LINK_MAX_FRAME, true},
+        {R"({"link_max_frame_bytes": 1.5})", StartupSettings::DEFAULT_LINK_MAX_FRAME, true},
+        {R"({"link_max_frame_bytes": 4294967296})", StartupSettings::DEFAULT_LINK_MAX_FRAME, true},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        testsupport::TempDir dir;
+        const std::string install = dir.File("install");
+        std::filesystem::create_directories(install);
+        WriteIfAny(install, std::string(c.text));
+        engine::ScopedLogCapture log;
+        EXPECT_EQ(StartupSettings::Load(install, "").link_max_frame_bytes, c.limit);
+        EXPECT_EQ(log.Count(LogLevel::Warning) > 0, c.warned);
+    }
+}
+
 TEST(StartupSettingsTest, ShippedFileHoldsEveryKeyAndNoValue) {
     // A deployment fills the keys in; the tree never carries one.
     const std::string shipped = std::string(CUBEPAIRS_TEST_DIR) + "/../assets";

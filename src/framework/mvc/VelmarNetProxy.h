@@ -8,6 +8,7 @@
 #include "framework/mvc/MsgWarpper.h"
 #include "framework/mvc/Proxy.h"
 #include "framework/net/INetMsgHandlerRegistry.h"
+#include "framework/net/NetRecordTypes.h"
 
 namespace Vudura {
 
@@ -25,6 +26,7 @@ public:
     void RegNetMsgHandler(int nCmdMain, int nCmdSub, NetMsgHandler handler);
     template <class T>
     void RegNetMsgHandler(int nCmdMain, int nCmdSub, NetMsgHandler handler) {
+        NetRecordTypes::Register<T>();
         Add(std::type_index(typeid(T)), nCmdMain, nCmdSub, std::move(handler));
     }
 

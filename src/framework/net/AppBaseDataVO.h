@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ public:
     std::string LoginIp;
     int LoginPort = DEFAULT_LOGIN_PORT;
     std::string OpenId;
+    // The largest frame the server link accepts; a longer one closes the link (a setting).
+    std::size_t MaxFrameBytes = 1u << 20;
+    // The address-echo service asked once at start-up ("": not asked; a setting).
+    std::string IpEchoUrl;
 
     std::string Nickname = "Nickname";
     std::string RealIp;

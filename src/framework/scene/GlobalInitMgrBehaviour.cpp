@@ -6,6 +6,7 @@
 #include "framework/audio/AudioSourceMgrBehaviour.h"
 #include "framework/messaging/LocalMsgMgrBehaviour.h"
 #include "framework/mvc/VelmarFacade.h"
+#include "framework/net/GameNetMgr.h"
 #include "framework/scene/GlobalUIMgrBehaviour.h"
 #include "framework/scene/SceneMgrBehaviour.h"
 #include "framework/sdk/ScreenshotKeyBehaviour.h"
@@ -30,7 +31,7 @@ void GlobalInitMgrBehaviour::OnInit() {
     AddWhenMissing<LocalMsgMgrBehaviour>(self);
     AddWhenMissing<AudioSourceMgrBehaviour>(self);
     AddWhenMissing<SceneMgrBehaviour>(self);
-    // The network manager (heartbeat, the public-address request) joins here once it exists.
+    AddWhenMissing<GameNetMgr>(self);
 
     VelmarFacade::Ins();
 

@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "framework/messaging/Body.h"
+#include "framework/mvc/VelmarFacade.h"
 #include "framework/net/AppBaseDataVO.h"
 #include "framework/sdk/SocialNetworkMgr.h"
+#include "framework/net/NetConnectProxy.h"
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
 #include "framework/ui/UIViewIDConstants.h"
 #include "framework/ui/overlays/MaskMediator.h"
@@ -35,7 +37,8 @@ void GlobalUIMgrBehaviour::OnStart() {
 }
 
 void GlobalUIMgrBehaviour::RegProxys() {
-    // The connection proxy is registered here once the network layer exists.
+    // Once per process: a second view manager (the login scene's path) finds it registered.
+    if (!VelmarFacade::Ins().HasProxy(NetConnectProxy::NAME)) VelmarFacade::Ins().RegisterProxy(std::make_shared<NetConnectProxy>());
 }
 
 void GlobalUIMgrBehaviour::InitUIViews() {

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/res/PropertyReader.h"
 #include "engine/scene/GameObject.h"
-#include "framework/net/AddressEcho.h"
 #include "framework/net/AppBaseDataVO.h"
 #include "framework/sdk/CrashReportMgr.h"
 #include "framework/sdk/UsageAnalyticsMgr.h"
@@ -51,6 +50,9 @@ void LoadingInitMgrBehaviour::OnInit() {
     // stands when neither says.
     if (settings.res_mode == ResourceMode::BUNDLES) ResLoadType = Vudura::ResLoadType::AssetBundle;
     if (settings.res_mode == ResourceMode::RESOURCES) ResLoadType = Vudura::ResLoadType::Resource;
+    data.MaxFrameBytes = settings.link_max_frame_bytes;
+    // The network manager asks the address-echo service on its first frame.
+    data.IpEchoUrl = settings.ip_echo_url;
     data.IsUpdate = IsOpenCheckAsset;
     data.ResLoadType = ResLoadType;
     // The scene may offer the test panel; a player sees it only in a run started for debugging.
@@ -67,8 +69,6 @@ void LoadingInitMgrBehaviour::OnInit() {
     Vudura::CrashReportMgr::Start(IsOpenDebug);
 
     if (!gameObject()->GetComponent<LoadingUIMgrBehaviour>()) gameObject()->AddComponent<LoadingUIMgrBehaviour>();
-    // Asked now that routines have a host; the answer comes frames later and the hall does not wait.
-    Vudura::AddressEcho::Request(settings.ip_echo_url);
 
     Vudura::UsageAnalyticsMgr::Start(data.IsOpenUsageAnalytics, data.UsageAnalyticsKey);
 }

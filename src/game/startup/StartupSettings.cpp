@@ -38,6 +38,8 @@ std::vector<std::pair<const char*, bool StartupSettings::*>> Switches() {
             {"socialNetwork", &StartupSettings::socialNetwork}};
 }
 
+constexpr const char* LINK_MAX_FRAME_KEY = "link_max_frame_bytes";
+
 std::string Join(const std::string& dir, const char* file) {
     if (dir.empty()) return {};
     return dir.back() == '/' ? dir + file : dir + "/" + file;
@@ -71,6 +73,18 @@ bool StartupSettings::ReadFile(const std::string& path, StartupSettings& setting
                 continue;
             }
             settings.*(onOff->second) = value.get<bool>();
+            engine::Log::Info("settings: \"" + key + "\" read from " + path);
+            continue;
+        }
+        if (key == LINK_MAX_FRAME_KEY) {
+            if (!value.is_number_unsigned() || value.get<std::uint64_t>() < MIN_LINK_MAX_FRAME ||
+                value.get<std::uint64_t>() > MAX_LINK_MAX_FRAME) {
+                engine::Log::Warning("settings: " + path + ": \"" + key + "\" is not a whole number from " +
+                                     std::to_string(MIN_LINK_MAX_FRAME) + " to " + std::to_string(MAX_LINK_MAX_FRAME) +
+                                     "; ignored");
+                continue;
+            }
+            settings.link_max_frame_bytes = static_cast<std::size_t>(value.get<std::uint64_t>());
             engine::Log::Info("settings: \"" + key + "\" read from " + path);
             continue;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -51,6 +52,13 @@ struct StartupSettings {
     std::string ca_file;
     // "resources" (the default) or "bundles".
     std::string res_mode;
+    // The largest frame the game-server link accepts, in bytes (a number; 1 MiB unless set).
+    std::size_t link_max_frame_bytes = DEFAULT_LINK_MAX_FRAME;
+    static constexpr std::size_t DEFAULT_LINK_MAX_FRAME = 1u << 20;
+    // A limit outside this range is refused: below it no frame fits, above it one frame could
+    // take a sizeable part of the memory.
+    static constexpr std::size_t MIN_LINK_MAX_FRAME = 64;
+    static constexpr std::size_t MAX_LINK_MAX_FRAME = 64u << 20;
 
     // The shipped file under `installDir`, then the override under `dataDir` (either may be "").
     static StartupSettings Load(const std::string& installDir, const std::string& dataDir);
