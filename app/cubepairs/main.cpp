@@ -4,6 +4,7 @@
 
 #include "game/app/CommandLine.h"
 #include "game/app/GameApp.h"
+#include "pushtile/PushTileBoard.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,5 +22,9 @@ int main(int argc, char** argv) {
         std::cout << game::CommandLine::VersionText();
         return 0;
     }
-    return game::GameApp(std::move(options)).Run();
+    game::GameApp app(std::move(options));
+    app.SetPushTileBuilder([](const game::CommandLine& o) {
+        pushtile::PushTileBoard::Build(o.pushTileSeed, o.pushTileWidth, o.pushTileHeight);
+    });
+    return app.Run();
 }

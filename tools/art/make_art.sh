@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Rebuilds every picture the game ships: the block pictures with their materials and the
-# editor's atlases, the backgrounds, and the interface pictures. Each builder writes straight
-# into assets/; a rebuild with the same tools rewrites the same bytes, so `git status` shows
+# editor's atlases, the backgrounds, the interface pictures and the push-tile pictures. Each
+# builder writes straight into assets/; a rebuild with the same tools rewrites the same bytes, so `git status` shows
 # only what a change of drawing really changed.
 #
 # Needs: python3, rsvg-convert (Debian package librsvg2-bin), npm (Debian package npm; the
@@ -17,3 +17,4 @@ done
 python3 "$HERE/make_block_pictures.py"
 python3 "$HERE/make_backgrounds.py"
 python3 "$HERE/make_ui_pictures.py"
+python3 "$HERE/make_tile_pictures.py"

@@ -157,6 +157,27 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.frameStats = true;
         } else if (name == "--fullscreen") {
             out.fullScreen = true;
+        } else if (name == "--pushtile") {
+            out.pushTile = true;
+        } else if (name == "--seed") {
+            std::string text;
+            if (!takeValue(text)) return false;
+            int seed = 0;
+            if (!ParseCount(text, seed)) {
+                error = "option --seed needs a number (0 or more), not \"" + text + "\"";
+                return false;
+            }
+            out.pushTileSeed = static_cast<unsigned>(seed);
+        } else if (name == "--size") {
+            std::string text;
+            if (!takeValue(text)) return false;
+            const size_t x = text.find('x');
+            if (x == std::string::npos || !ParseCount(text.substr(0, x), out.pushTileWidth) ||
+                !ParseCount(text.substr(x + 1), out.pushTileHeight) || out.pushTileWidth < 2 ||
+                out.pushTileHeight < 2 || out.pushTileWidth > 16 || out.pushTileHeight > 16) {
+                error = "option --size needs WIDTHxHEIGHT (2 to 16 each), not \"" + text + "\"";
+                return false;
+            }
         } else if (name == "--window-size") {
             std::string text;
             if (!takeValue(text)) return false;
@@ -206,6 +227,9 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --ui-demo        show the interface sample screen\n"
            "  --startup        start as the game ships (the default): the start-up scene brings up the hall\n"
            "  --demo-board     show a box of picture cubes to turn and pick instead of the game\n"
+           "  --pushtile       show a board of push-tile rules instead of the game\n"
+           "  --seed N         with --pushtile: deal the layout of this seed (default 1)\n"
+           "  --size WxH       with --pushtile: a board of W columns and H rows (default 6x6)\n"
            "  --shape-file FILE  read the level shapes from FILE instead of the built-in ones\n"
            "  --level N        open straight into level N, the clock not running\n"
            "  --autoplay       play by itself and print how each level went; exit status 0\n"

@@ -20,6 +20,11 @@ struct CommandLine {
     bool uiDemo = false;  // the interface sample screen instead of the demo board
     bool startup = false;    // the start-up scene "Loading" (also what runs without other choices)
     bool demoBoard = false;  // the demo board of picture cubes instead of the game
+    // A board of the push-tile rules instead of the game: its first deal's seed and its size.
+    bool pushTile = false;
+    unsigned pushTileSeed = 1;
+    int pushTileWidth = 6;
+    int pushTileHeight = 6;
     // Straight into this level of the shape file, the clock not running, instead of the demo.
     std::optional<int> level;
     // Play by itself, report how it went and exit: the --level's board alone, or else the game

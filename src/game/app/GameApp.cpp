@@ -318,6 +318,12 @@ int GameApp::RunOn(engine::Engine& engine, bool windowed) {
         UiDemo::Build();
     } else if (m_options.demoBoard) {
         DemoBoard::Build();
+    } else if (m_options.pushTile) {
+        if (!m_pushTileBuilder) {
+            engine::Log::Error("this program has no push-tile board");
+            return 1;
+        }
+        m_pushTileBuilder(m_options);
     } else {
         // The game as it ships: the start-up scene brings up the hall.
         if (!Startup::Run()) return 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "game/app/CommandLine.h"
@@ -20,6 +21,8 @@ public:
     explicit GameApp(CommandLine options);
     // Returns the process exit code.
     int Run();
+    // What --pushtile builds; the push-tile board lives above the game, so the program hands it in.
+    void SetPushTileBuilder(std::function<void(const CommandLine&)> builder) { m_pushTileBuilder = std::move(builder); }
 
 private:
     bool PrepareDataDir();
@@ -42,6 +45,7 @@ private:
     int RunUpdate(engine::Engine& engine);
 
     CommandLine m_options;
+    std::function<void(const CommandLine&)> m_pushTileBuilder;
     std::chrono::steady_clock::time_point m_started;
 };
 
