@@ -39,12 +39,14 @@ mkdir -m 1777 "$shared"
 
 pids=()
 names=()
+commands=()
 start() {
   local name=$1
   shift
   "$@" >"$base/$name.log" 2>&1 &
   pids+=($!)
   names+=("$name")
+  commands+=("$(printf '%q ' "$@")")
 }
 
 # Each run has a runtime folder of its own, as a logged-in user does; without one, system
@@ -82,6 +84,17 @@ failed=0
 for i in "${!pids[@]}"; do
   if wait "${pids[$i]}"; then
     echo "run ${names[$i]}: passed"
+  elif windowless=$(grep -c "no GL 3.3 window open" "$base/${names[$i]}.log") && [ "$windowless" -gt 0 ] &&
+       [ "$(grep -c ": Failure$" "$base/${names[$i]}.log")" -eq "$windowless" ]; then
+    # Three suites opening windows at once on one virtual display now and then get no GL
+    # context; that says nothing of their files, so such a run is given the display alone.
+    if eval "${commands[$i]}" >"$base/${names[$i]}.again.log" 2>&1; then
+      echo "run ${names[$i]}: the display refused it a window; alone it passed"
+    else
+      echo "run ${names[$i]}: FAILED twice; its output ends with:"
+      tail -n 40 "$base/${names[$i]}.again.log"
+      failed=1
+    fi
   else
     echo "run ${names[$i]}: FAILED; its output ends with:"
     tail -n 40 "$base/${names[$i]}.log"
