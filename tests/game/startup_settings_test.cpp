@@ -35,6 +35,8 @@ const SettingsCase kCases[] = {
     {"broken override keeps the shipped values", R"({"SKey": "zq1"})", R"({"SKey": "zq2-secret)", "zq1", "",
      LogLevel::Error, "is not valid JSON"},
     {"not an object", R"(["zq1-secret"])", std::nullopt, "", "", LogLevel::Error, "is not a JSON object"},
+    {"a number no type holds", R"({"SKey": "zq1", "SSvrKey": 5e99999})", std::nullopt, "", "", LogLevel::Error,
+     "holds a value that cannot be read"},
     {"a number where a text belongs", R"({"SKey": 987654321, "SSvrKey": "zr1"})", std::nullopt, "", "zr1", LogLevel::Warning,
      "\"SKey\" is not a text"},
     {"unknown key", R"({"Skey": "zq1-secret", "SSvrKey": "zr1"})", std::nullopt, "", "zr1", LogLevel::Warning,

@@ -20,6 +20,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <typeinfo>
 
@@ -358,8 +359,10 @@ bool CrashReporter::Install(const std::string& dataDir, const std::string& versi
     void* warm[4];
     backtrace(warm, 4);
 
+    // Held for the life of the process: the kernel keeps the only other pointer to it.
+    static const std::unique_ptr<char[]> alternateStack(new char[ALT_STACK_BYTES]);
     stack_t alternate{};
-    alternate.ss_sp = new char[ALT_STACK_BYTES];
+    alternate.ss_sp = alternateStack.get();
     alternate.ss_size = ALT_STACK_BYTES;
     sigaltstack(&alternate, nullptr);
 

@@ -58,6 +58,10 @@ bool StartupSettings::ReadFile(const std::string& path, StartupSettings& setting
         engine::Log::Error("settings: " + path + " is not valid JSON (at byte " + std::to_string(e.byte) +
                            "); its values are not used");
         return false;
+    } catch (const nlohmann::json::exception&) {
+        // A number too large for any type, for one: the text is JSON the settings cannot hold.
+        engine::Log::Error("settings: " + path + " holds a value that cannot be read; its values are not used");
+        return false;
     }
     if (!root.is_object()) {
         engine::Log::Error("settings: " + path + " is not a JSON object; its values are not used");
