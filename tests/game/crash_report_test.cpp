@@ -64,7 +64,22 @@ protected:
     }
 };
 
+// The address sanitizer takes the fatal signals for its own report, so a sanitized build has no
+// signal of ours to test.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
 TEST_F(CrashReportTest, ASignalLeavesANamedStackAndTheLastLogLinesAndTheNextStartToastsWhere) {
+    if (SANITIZED) GTEST_SKIP() << "the address sanitizer handles fatal signals in this build";
     EXPECT_EQ(CrashGame("signal"), SIGSEGV);
     const std::vector<fs::path> reports = Reports();
     ASSERT_EQ(reports.size(), 1u);
