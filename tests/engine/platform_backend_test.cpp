@@ -109,7 +109,7 @@ TEST_F(SdlWindowTest, OpensAPortraitGlWindowAndTellsScreenItsPixels) {
     SdlBackendOptions options = HiddenWindow();
     options.vsync = false;
     std::unique_ptr<SdlBackend> backend = SdlBackend::Create(options);
-    ASSERT_NE(backend, nullptr);
+    ASSERT_NE(backend, nullptr) << "a display is set but no GL 3.3 window opens";
     EXPECT_FALSE(backend->IsHeadless());
     EXPECT_GE(backend->glVersion(), 33);
     EXPECT_EQ(SDL_GL_GetSwapInterval(), 0) << "vsync off asks for swap interval 0";
@@ -242,7 +242,7 @@ TEST_F(SdlWindowTest, TheFrameKeepsTheWindowsSizeThroughF11AndBack) {
     options.vsync = false;
     std::unique_ptr<SdlBackend> created = SdlBackend::Create(options);
     SdlBackend* backend = created.get();
-    ASSERT_NE(backend, nullptr);
+    ASSERT_NE(backend, nullptr) << "a display is set but no GL 3.3 window opens";
     EngineConfig config;
     config.backend = std::move(created);
     Engine engine(std::move(config));
