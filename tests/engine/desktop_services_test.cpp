@@ -25,6 +25,7 @@
 #include "engine/platform/PowerSupply.h"
 #include "engine/platform/SdlBackend.h"
 #include "support/TempDir.h"
+#include "support/ScopedEnv.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -36,26 +37,7 @@ void Write(const fs::path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using testsupport::ScopedEnv;
 
 // Runs a program with `input` on its standard input and gathers its output while `pump` keeps
 // the clipboard's owner answering (an X selection is served by the owner's event loop).

@@ -16,32 +16,13 @@
 #include "engine/platform/WindowIcon.h"
 #include "engine/render/Renderer.h"
 #include "x11_window_probe.h"
+#include "support/ScopedEnv.h"
 
 using namespace engine;
 
 namespace {
 
-// Sets an environment variable for the life of the object, then puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using testsupport::ScopedEnv;
 
 bool HaveDisplay() {
     const char* display = std::getenv("DISPLAY");

@@ -27,6 +27,7 @@
 #include "framework/ui/overlays/TipsMgr.h"
 #include "startup_fixture.h"
 #include "support/TempDir.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -35,26 +36,7 @@ using Vudura::DesktopSdk;
 using Vudura::SdkCallbackMgrBehaviour;
 using Vudura::SdkMgr;
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using testsupport::ScopedEnv;
 
 // The game started as it ships, with the desktop's platform behind SdkMgr and a home folder of
 // the test's own, so saved photos land in the test's folder.
