@@ -62,10 +62,11 @@ TEST_F(AppDataRecordsTest, PrintedRecordsMaskEverySecret) {
     data.SPublicKey = "MIIBIjAN";
     data.SPassWords = "pw-12345";
     data.SLoginSalt = "saltsal1234";
+    data.SmsKey = "smsk-4455";
     data.HallSvrAuthToken = "tok-9876";
     data.LoginIp = "10.1.2.3";
     const std::string text = data.ToString();
-    for (const char* secret : {"sk-ABCDEF", "LinkKey1", "MIIBIjAN", "pw-12345", "saltsal1234", "tok-9876"})
+    for (const char* secret : {"sk-ABCDEF", "LinkKey1", "MIIBIjAN", "pw-12345", "saltsal1234", "smsk-4455", "tok-9876"})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     EXPECT_NE(text.find("SSvrKey=***"), std::string::npos);
     EXPECT_NE(text.find("10.1.2.3"), std::string::npos);

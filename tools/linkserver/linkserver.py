@@ -14,6 +14,8 @@ sub-command + 1000 and the same body. --mode makes the server misbehave on purpo
                  [--http-mode normal|badb64|badpad|notjson|retcode3|silent|status500]]
   linkserver.py --decode RECORD    record bytes on stdin -> its fields as JSON on stdout
   linkserver.py --encode RECORD    fields as JSON on stdin -> the record's bytes as hex on stdout
+  linkserver.py --convert          lines "decode RECORD HEX" / "encode RECORD JSON" on stdin ->
+                                   one line each on stdout: the JSON or the hex, or "ERROR why"
 
 Prints "PORT <n>" on stdout once listening, "HTTP <n>" once the account service listens, and
 "CODE <phone> <code>", "SMS <phone> <code> <template>", "LOGIN <id> <kind>", "DROPPED <n>" as
@@ -239,6 +241,26 @@ def convert(args):
     return 0
 
 
+def convert_lines():
+    """--convert: many records through one process, for tests with tables of them."""
+    for line in sys.stdin.buffer:
+        verb, _, rest = line.decode("utf-8").rstrip("\n").partition(" ")
+        record, _, data = rest.partition(" ")
+        try:
+            if verb == "decode":
+                out = json.dumps(records.to_json(records.decode(record, bytes.fromhex(data))), ensure_ascii=False)
+            elif verb == "encode":
+                out = records.from_json(record, json.loads(data)).SerializeToString().hex()
+            else:
+                out = "ERROR no verb %r" % verb
+        except KeyError as e:
+            out = "ERROR no record %s" % e
+        except Exception as e:  # every way a line can be wrong is an answer, not the end
+            out = "ERROR %s: %s" % (type(e).__name__, str(e).replace("\n", " "))
+        print(out, flush=True)
+    return 0
+
+
 class Server(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
@@ -263,7 +285,10 @@ def main():
     parser.add_argument("--sms-key", default="")
     parser.add_argument("--decode")
     parser.add_argument("--encode")
+    parser.add_argument("--convert", action="store_true")
     ARGS = parser.parse_args()
+    if ARGS.convert:
+        sys.exit(convert_lines())
     if ARGS.decode or ARGS.encode:
         sys.exit(convert(ARGS))
     if not ARGS.key or len(ARGS.key.encode("ascii")) != 8:

@@ -41,7 +41,7 @@ std::string AppBaseDataVO::RandomYouKeHeadUrl(int& sex) {
 
 std::string AppBaseDataVO::ToString() const {
     return "AppBaseDataVO{SKey=" + Mask(SKey) + ", SSvrKey=" + Mask(SSvrKey) + ", SecretKey=" + Mask(SecretKey) +
-           ", SPublicKey=" + Mask(SPublicKey) + ", SPassWords=" + Mask(SPassWords) + ", SLoginSalt=" + Mask(SLoginSalt) +
+           ", SPublicKey=" + Mask(SPublicKey) + ", SPassWords=" + Mask(SPassWords) + ", SLoginSalt=" + Mask(SLoginSalt) + ", SmsKey=" + Mask(SmsKey) +
            ", SRealmName1=" + SRealmName1 + ", SRealmName2=" + SRealmName2 + ", LoginIp=" + LoginIp +
            ", LoginPort=" + std::to_string(LoginPort) + ", OpenId=" + OpenId + ", RealIp=" + RealIp +
            ", NUserId=" + std::to_string(NUserId) + ", SPassWord=" + Mask(SPassWord) +

@@ -42,6 +42,11 @@ public:
     std::string SPassWords;
     // The salt of the login signature, shared with the server.
     std::string SLoginSalt;
+    // The SMS-sending service of SdkMgr::SmsVerification: its address, the account key it
+    // knows us by (a secret) and the message template it fills with the code.
+    std::string SmsUrl;
+    std::string SmsKey;
+    std::string SmsTemplate;
 
     // The configuration-service addresses.
     std::string SRealmName1;

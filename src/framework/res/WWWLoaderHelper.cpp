@@ -170,6 +170,19 @@ void WWWLoaderHelper::PostAccountForm(const std::string& url, const WWWForm& f,
           });
 }
 
+void WWWLoaderHelper::PostForm(const std::string& url, const WWWForm& f,
+                               std::function<void(const std::string&)> successCallBack, FailReason failCallBack) {
+    Start(engine::WebRequest::Post(url, f.Encode(), "application/x-www-form-urlencoded"),
+          [url, successCallBack, failCallBack](RequestPtr request) {
+              if (!Succeeded(request)) {
+                  engine::Log::Warning(url + "   HTTP 服务器连接失败:" + request->error());
+                  if (failCallBack) failCallBack(request->error());
+                  return;
+              }
+              if (successCallBack) successCallBack(request->text());
+          });
+}
+
 void WWWLoaderHelper::DownLoadImgNew(const std::string& urlPath, bool isReDownLoad,
                                      std::function<void(std::shared_ptr<engine::Sprite>)> callBack) {
     auto& cache = urlDictionary();

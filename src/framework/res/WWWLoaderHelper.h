@@ -66,6 +66,11 @@ public:
             std::move(failCallBack));
     }
 
+    // A plain form POST (application/x-www-form-urlencoded): the answer's text, or the
+    // transport's error, on a later frame. The form is never logged.
+    static void PostForm(const std::string& url, const WWWForm& f, std::function<void(const std::string&)> successCallBack,
+                         FailReason failCallBack);
+
     // The cached sprite for the address unless isReDownLoad; otherwise a fresh download.
     static void DownLoadImgNew(const std::string& urlPath, bool isReDownLoad,
                                std::function<void(std::shared_ptr<engine::Sprite>)> callBack);

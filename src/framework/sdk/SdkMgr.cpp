@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,12 +20,28 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/messaging/CommEventID.h"
 #include "framework/messaging/EventMsgMgr.h"
+#include "framework/net/AppBaseDataVO.h"
+#include "framework/res/WWWForm.h"
+#include "framework/res/WWWLoaderHelper.h"
 #include "framework/sdk/DesktopSdk.h"
 #include "framework/sdk/SdkCallbackMgrBehaviour.h"
 #include "framework/timing/SimpleRoutineMgr.h"
 
 namespace Vudura {
 namespace {
+
+// A number in a log line shows its last four digits only.
+std::string MaskedNumber(const std::string& number) {
+    if (number.size() <= 4) return std::string(number.size(), '*');
+    return std::string(number.size() - 4, '*') + number.substr(number.size() - 4);
+}
+
+// Whatever stops a request before it is sent still answers on a later frame, as a sent one does.
+engine::Routine ReportNextFrame(std::function<void(bool, const std::string&)> report, std::string why) {
+    engine::NextFrame next;
+    co_await next;
+    report(false, why);
+}
 
 engine::Component* RoutineHost() {
     if (SdkCallbackMgrBehaviour* receiver = SdkCallbackMgrBehaviour::Ins()) return receiver;
@@ -135,11 +152,44 @@ void SdkMgr::GetUUID(TextHandler act) {
     DesktopSdk::Answer(SdkCallbackMgrBehaviour::ON_GET_UUID, mSdk->GetUUID());
 }
 
-void SdkMgr::SmsVerification(const std::string& phoneNumber, const std::string&, StatusHandler onStatuHandler) {
-    // Needs the HTTP loader, which this build does not have yet; nothing is sent.
-    engine::Log::Warning("SdkMgr: SmsVerification is not available yet (no HTTP loader); no code sent to a number of " +
-                         std::to_string(phoneNumber.size()) + " digits");
-    if (onStatuHandler) onStatuHandler(false, "SMS service not available");
+void SdkMgr::SmsVerification(const std::string& phoneNumber, const std::string& verificationCode,
+                             StatusHandler onStatuHandler) {
+    const AppBaseDataVO& settings = AppBaseDataVO::Ins();
+    const std::string number = MaskedNumber(phoneNumber);
+    auto report = [onStatuHandler, number](bool ok, const std::string& detail) {
+        if (ok)
+            engine::Log::Info("SdkMgr: verification code sent to " + number);
+        else
+            engine::Log::Warning("SdkMgr: no verification code sent to " + number + ": " + detail);
+        if (onStatuHandler) onStatuHandler(ok, detail);
+    };
+    if (settings.SmsUrl.empty() || settings.SmsKey.empty()) {
+        SimpleRoutineMgr::Ins().StartRoutine(ReportNextFrame(report, "no SMS service is set up"));
+        return;
+    }
+    if (phoneNumber.empty() || verificationCode.empty()) {
+        SimpleRoutineMgr::Ins().StartRoutine(ReportNextFrame(report, "a phone number and a code are needed"));
+        return;
+    }
+    WWWForm form;
+    form.AddField("phone", phoneNumber);
+    form.AddField("code", verificationCode);
+    form.AddField("key", settings.SmsKey);
+    form.AddField("template", settings.SmsTemplate);
+    WWWLoaderHelper::PostForm(
+        settings.SmsUrl, form,
+        [report](const std::string& answer) {
+            const nlohmann::json reply = nlohmann::json::parse(answer, nullptr, false);
+            auto status = reply.is_object() ? reply.find("status") : reply.end();
+            if (!reply.is_object() || status == reply.end() || !status->is_number_integer()) {
+                report(false, "the SMS service's answer is not its JSON");
+                return;
+            }
+            auto msg = reply.find("msg");
+            const std::string text = msg != reply.end() && msg->is_string() ? msg->get<std::string>() : std::string();
+            report(status->get<std::int64_t>() == 0, text);
+        },
+        [report](const std::string& reason) { report(false, reason); });
 }
 
 int SdkMgr::GetNetworkInfo() { return static_cast<int>(engine::NetworkInterfaces::Current()); }

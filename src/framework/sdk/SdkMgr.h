@@ -58,7 +58,11 @@ public:
     void OpenPhotoAlbum(TextureHandler act);
     void SavePhotoToLocal(std::vector<std::uint8_t> imgBytes, TextHandler act);
     void GetAMapPosition(TextHandler act);
-    // Sends a templated verification code to the number through the configured SMS service.
+    // Sends a templated verification code to the number through the configured SMS service
+    // (AppBaseDataVO's SmsUrl, SmsKey, SmsTemplate). onStatuHandler hears once, on a later frame:
+    // true and the service's message when it took the request; false and why otherwise (no
+    // service set up, a transport error, an answer that is not the service's JSON, or its
+    // refusal). Neither the code nor the key is logged, and the number only by its last digits.
     void SmsVerification(const std::string& phoneNumber, const std::string& verificationCode,
                          StatusHandler onStatuHandler);
     // 2 on a carrier data network, 1 on a local-area network, 0 when unreachable.

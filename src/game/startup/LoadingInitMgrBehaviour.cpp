@@ -45,6 +45,9 @@ void LoadingInitMgrBehaviour::OnInit() {
     data.SPublicKey = SPublicKey;
     data.SPassWords = SPassWords;
     data.SLoginSalt = settings.SLoginSalt;
+    data.SmsUrl = settings.SmsUrl;
+    data.SmsKey = settings.SmsKey;
+    data.SmsTemplate = settings.SmsTemplate;
     data.ApplyDefaultLoginIp(settings.LoginIp);
     // The run's setting (or --res-mode) chooses where resources come from; the scene's value
     // stands when neither says.

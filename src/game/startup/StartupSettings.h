@@ -27,6 +27,10 @@ struct StartupSettings {
     // the player has not picked one (the preference "LOGIN_IP").
     std::string SLoginSalt;
     std::string LoginIp;
+    // The SMS-sending service: its address, our account key there, the message template.
+    std::string SmsUrl;
+    std::string SmsKey;
+    std::string SmsTemplate;
     // The two configuration services of the regular deployment, and the debug one.
     std::string RegularRealmName1;
     std::string RegularRealmName2;
