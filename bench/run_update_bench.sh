@@ -3,8 +3,9 @@
 # port serves the game's content plus 100 new bundles of 100 KB, the game starts in a window on
 # a fresh data folder with asset_url pointing there, downloads the new bundles under its
 # progress bar and stops at the hall.
-# Prints the start-up line and the frame statistics of the whole run (the progress screen's
-# frames are nearly all of them).
+# Prints the start-up line, the frame statistics of the whole run and those of the progress
+# panel's own frames ("frame stats (update panel)": without the start-up frame that builds it
+# and the frame that enters the hall).
 #   bench/run_update_bench.sh [build folder]
 set -eu
 build="${1:-build}"

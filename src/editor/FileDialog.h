@@ -6,8 +6,8 @@
 
 namespace editor {
 
-// The desktop's own save dialog for choosing a level file: zenity or kdialog, whichever is on
-// the PATH, offering *.json files and opening in a given folder.
+// The desktop's own save dialog for choosing a level file (the engine's desktop dialog),
+// offering *.json files and opening in a given folder.
 class FileDialog {
 public:
     // The command that shows the dialog, or empty when the desktop has neither program.

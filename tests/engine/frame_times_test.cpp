@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/FrameTimes.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 namespace {
@@ -40,6 +44,33 @@ TEST(FrameTimes, MedianP95AndMaxByNearestRank) {
 TEST(FrameTimes, SummaryGivesCountAndMilliseconds) {
     EXPECT_EQ(Of({4, 1, 3, 2}).Summary(), "4 frames, median 2.00 ms, p95 4.00 ms, max 4.00 ms");
     EXPECT_EQ(Of({}).Summary(), "0 frames, median 0.00 ms, p95 0.00 ms, max 0.00 ms");
+}
+
+// Marks the frames its Update runs in while `on` says so.
+class FrameMarker : public Component {
+public:
+    std::function<bool()> on;
+
+protected:
+    void Update() override {
+        if (on && on()) Engine::Current()->MarkFrame("marked");
+    }
+};
+
+TEST(FrameTimes, MarkedFramesAreCountedInTheirGroupAsWellAsInTheRun) {
+    struct Case { bool recording; std::size_t run, marked; };
+    const Case cases[] = {{true, 6, 3}, {false, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recording);
+        Engine engine;
+        engine.RecordFrameTimes(c.recording);
+        int frame = 0;
+        GameObject::Create("Marker")->AddComponent<FrameMarker>()->on = [&frame] { return ++frame % 2 == 0; };
+        engine.StepFrames(6, 1.0f / 60.0f);
+        EXPECT_EQ(engine.frameTimes().Count(), c.run);
+        auto group = engine.frameGroups().find("marked");
+        EXPECT_EQ(group == engine.frameGroups().end() ? 0u : group->second.Count(), c.marked);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/i18n/Tr.h"
 #include "engine/io/DeviceId.h"
+#include "engine/io/FileSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/ImageEncoder.h"
 #include "engine/res/Texture.h"
@@ -195,6 +196,63 @@ TEST_F(PlatformBridgeTest, APicturePathFromOutsideIsLoadedOnlyWhenItIsAReadableR
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(loaded[0]->width(), 5);
     EXPECT_EQ(loaded[0]->height(), 4);
+}
+
+// The photo album asks the desktop's own file dialog; a stand-in dialog on the PATH notes its
+// arguments and answers as the real one does (the path, or a non-zero exit for a cancel).
+TEST_F(PlatformBridgeTest, ThePhotoAlbumIsTheDesktopsFileDialogAndItsAnswerIsCheckedBeforeLoading) {
+    const fs::path good = fs::path(m_dir.Dir()) / "good.png";
+    const std::vector<std::uint8_t> png = SmallPng(5, 4);
+    std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+
+    struct Case {
+        const char* name;
+        const char* program;  // the stand-in's name; null: no dialog on the PATH
+        std::string answer;   // empty: the player cancels
+        bool loads;
+        const char* logged;   // a line the case leaves, with its level
+        engine::LogLevel level;
+        std::vector<std::string> args;  // each among the dialog's arguments
+    };
+    const std::string filter = " | *.png *.jpg *.jpeg *.PNG *.JPG *.JPEG";
+    const Case kCases[] = {
+        {"zenity picks a picture", "zenity", good.string(), true, SdkMgr::LOAD_OK_LOG, engine::LogLevel::Info,
+         {"--file-selection", "--filename=" + (Home() / "Pictures").string() + "/",
+          "--file-filter=" + engine::Tr(DesktopSdk::PICTURE_FILTER_NAME) + filter,
+          "--title=" + engine::Tr(DesktopSdk::PICTURE_DIALOG_TITLE)}},
+        {"kdialog picks a picture", "kdialog", good.string(), true, SdkMgr::LOAD_OK_LOG, engine::LogLevel::Info,
+         {"--getopenfilename", (Home() / "Pictures").string() + "/",
+          "*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG|" + engine::Tr(DesktopSdk::PICTURE_FILTER_NAME)}},
+        {"a device is refused", "zenity", "/dev/zero", false, SdkMgr::LOAD_ERROR_LOG, engine::LogLevel::Error, {}},
+        {"a folder is refused", "zenity", m_dir.Dir(), false, SdkMgr::LOAD_ERROR_LOG, engine::LogLevel::Error, {}},
+        {"a cancel answers nothing", "zenity", "", false, "picture dialog was cancelled", engine::LogLevel::Info, {}},
+        {"no dialog, no picture", nullptr, "", false, "no file dialog", engine::LogLevel::Warning, {}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path bin = fs::path(m_dir.Dir()) / "bin" / c.name;
+        const fs::path args = bin / "args";
+        fs::create_directories(bin);
+        if (c.program) {
+            Write(bin / c.program, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + args.string() + "'; done\n" +
+                                       (c.answer.empty() ? "exit 1\n" : "echo '" + c.answer + "'\n"));
+            fs::permissions(bin / c.program, fs::perms::owner_all);
+        }
+        // Only the stand-in (or nothing) is found, whatever this machine has installed.
+        ScopedEnv path("PATH", (bin.string() + ":/nonexistent").c_str());
+        std::vector<std::shared_ptr<engine::Texture>> loaded;
+        engine::ScopedLogCapture log;
+        SdkMgr::Ins().OpenPhotoAlbum([&](std::shared_ptr<engine::Texture> t) { loaded.push_back(std::move(t)); });
+        engine.StepFrames(3, FRAME);
+        EXPECT_EQ(loaded.size(), c.loads ? 1u : 0u);
+        if (c.loads && !loaded.empty()) EXPECT_EQ(loaded[0]->width(), 5);
+        EXPECT_TRUE(log.Contains(c.level, c.logged));
+        if (c.program) {
+            std::string lines = engine::FileSystem::ReadText(args.string()).value_or("");
+            for (const std::string& a : c.args) EXPECT_NE(lines.find(a + "\n"), std::string::npos) << a << " in\n" << lines;
+            EXPECT_EQ(lines.find("--save"), std::string::npos) << "a picture is opened, not saved";
+        }
+    }
 }
 
 TEST_F(PlatformBridgeTest, InstallApkNeverInstallsOrRunsTheFile) {

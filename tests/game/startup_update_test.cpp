@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/crypto/Md5.h"
 #include "engine/i18n/Tr.h"
 #include "engine/io/FileSystem.h"
@@ -19,6 +21,8 @@
 #include "framework/res/VersionInfo.h"
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIViewIDConstants.h"
+#include "framework/ui/overlays/TipBehaviour.h"
+#include "framework/ui/overlays/TipsMgr.h"
 #include "game/startup/Startup.h"
 #include "game/startup/StartupUpdate.h"
 #include "startup_fixture.h"
@@ -67,6 +71,16 @@ protected:
         }
         return true;
     }
+    static std::vector<std::string> Toasts() {
+        std::vector<std::string> texts;
+        for (const auto& tip : Vudura::TipsMgr::Ins().Showing())
+            if (tip.Get() && tip.Get()->text()) texts.push_back(tip.Get()->text()->text());
+        return texts;
+    }
+    static bool Toasted(const char* id) {
+        const std::vector<std::string> texts = Toasts();
+        return std::find(texts.begin(), texts.end(), engine::Tr(id)) != texts.end();
+    }
     std::unique_ptr<ContentServer> server;
 };
 
@@ -96,11 +110,45 @@ TEST_F(StartupUpdateTest, TheHallWaitsForTheUpdateUnderItsProgressBar) {
     })) << "the hall never showed";
     EXPECT_TRUE(moved || last == 1.0f);
     EXPECT_FALSE(engine::GameObject::Find(std::string("UpdateView"))) << "the panel has gone";
+    // A game entered in time never hears that entering it timed out.
+    StepSeconds(game::StartupUpdate::ENTER_TIMEOUT + 1.0f);
+    EXPECT_FALSE(Toasted(game::StartupUpdate::ENTER_TIMED_OUT));
 
     const auto list = Vudura::VersionInfo::Parse(*engine::FileSystem::ReadText(m_dir.File("www/Windows/Config.txt")), "server");
     ASSERT_TRUE(list);
     for (const auto& e : list->Configs)
         EXPECT_EQ(engine::Md5::OfFile(DataDir() + "/Android/" + e.Path).value_or(""), e.MD5) << e.Path;
+}
+
+// An install whose hall cannot be built: the update ends, the game is asked to start, and the
+// hall never comes. The panel says it is entering the game for five seconds, then gives up.
+TEST_F(StartupUpdateTest, EnteringAGameThatNeverShowsItsHallGivesUpFiveSecondsAfterTheUpdate) {
+    fs::remove(InstallDir() / "Prefabs");
+    fs::create_directory(InstallDir() / "Prefabs");
+    for (const auto& item : fs::directory_iterator(ASSETS / "Prefabs"))
+        if (item.path().filename() != "GameHallView.prefab")
+            fs::create_symlink(fs::absolute(item.path()), InstallDir() / "Prefabs" / item.path().filename());
+    WriteDataSettings("{\"asset_url\": \"" + server->PlainUrl() + "\"}");
+    Start();
+    engine::GameObject* panel = engine::GameObject::Find(std::string("UpdateView"));
+    ASSERT_TRUE(panel);
+    auto* status = panel->FindChild("Status")->GetComponent<engine::Text>();
+    ASSERT_TRUE(StepUntil([&] { return status->text() == engine::Tr(game::StartupUpdate::ENTERING); }))
+        << "the update never ended";
+    const double ended = engine::Time::unscaledTime();
+    auto stepTo = [&](double seconds) {
+        while (engine::Time::unscaledTime() - ended < seconds) engine.Step(FRAME);
+    };
+
+    stepTo(game::StartupUpdate::ENTER_TIMEOUT - 0.1);
+    EXPECT_FALSE(HallShown());
+    EXPECT_TRUE(engine::GameObject::Find(std::string("UpdateView"))) << "still entering the game";
+    EXPECT_EQ(status->text(), engine::Tr(game::StartupUpdate::ENTERING));
+    EXPECT_FALSE(Toasted(game::StartupUpdate::ENTER_TIMED_OUT));
+
+    stepTo(game::StartupUpdate::ENTER_TIMEOUT + 0.1);
+    EXPECT_TRUE(Toasted(game::StartupUpdate::ENTER_TIMED_OUT));
+    EXPECT_FALSE(engine::GameObject::Find(std::string("UpdateView"))) << "the panel gives up";
 }
 
 TEST_F(StartupUpdateTest, AServerThatCannotBeReachedDelaysTheHallOnlyUntilTheUpdateGivesUp) {

@@ -259,8 +259,12 @@ void Engine::Step(float unscaledDelta) {
     ForEachService([](EngineService& s) { s.OnEndOfFrame(); });
     RunDestroys();
     m_inFrame = false;
-    if (m_recordFrameTimes)
-        m_frameTimes.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart - display).count());
+    if (m_recordFrameTimes) {
+        const double work = std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart - display).count();
+        m_frameTimes.Add(work);
+        if (!m_frameGroup.empty()) m_frameGroups[m_frameGroup].Add(work);
+    }
+    m_frameGroup.clear();
 }
 
 void Engine::StepFrames(int frames, float unscaledDelta) {

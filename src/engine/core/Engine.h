@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -59,6 +60,10 @@ public:
     // goes into frameTimes(); the swap's wait for the display and the pacing sleep stay out.
     void RecordFrameTimes(bool on) { m_recordFrameTimes = on; }
     const FrameTimes& frameTimes() const { return m_frameTimes; }
+    // Called during a frame: that frame's time also goes into frameGroups()[group], so one
+    // screen's frames can be read apart from the run's. One group a frame (the last call wins).
+    void MarkFrame(const std::string& group) { m_frameGroup = group; }
+    const std::map<std::string, FrameTimes>& frameGroups() const { return m_frameGroups; }
 
     Scene* ActiveScene() const { return m_activeScene.get(); }
     Scene* PersistentScene() const { return m_persistentScene.get(); }
@@ -128,6 +133,8 @@ private:
     bool m_inFrame = false;
     bool m_recordFrameTimes = false;
     FrameTimes m_frameTimes;
+    std::map<std::string, FrameTimes> m_frameGroups;
+    std::string m_frameGroup;
     int m_exitCode = 0;
     Engine* m_previous = nullptr;
 };

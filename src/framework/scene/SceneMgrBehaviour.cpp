@@ -11,6 +11,9 @@
 #include "engine/ui/Text.h"
 #include "framework/audio/MusicMgr.h"
 #include "framework/mvc/VelmarFacade.h"
+#include "framework/net/AppBaseDataVO.h"
+#include "framework/res/AssetBundleLoader.h"
+#include "framework/res/UpdateHelper.h"
 #include "framework/ui/PopUIView.h"
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
 
@@ -37,12 +40,16 @@ void SceneMgrBehaviour::LoadScene(ScenesOption scene) {
     CurrentScenes = scene;
     engine::Engine* engine = engine::Engine::Current();
     if (!engine) return;
+    // A direct change leaves the old scene's overlays and a running update behind as much as
+    // an asynchronous one, so it is tidied up the same way, while the old scene still stands.
+    ChangeSceneEvent();
     engine->GetService<engine::SceneManager>().LoadScene(ScenesOptionName(scene));
 }
 
 void SceneMgrBehaviour::LoadSceneAsync(ScenesOption scene, ProgressUpdate progressUpdate) {
-    // Bundle mode loads the "Scenes" bundle first; scenes come from the built-in resources until
-    // asset bundles exist.
+    // In bundle mode the scenes are read out of the scene archive, opened once for the process.
+    if (AppBaseDataVO::Ins().ResLoadType == ResLoadType::AssetBundle && !ScenesAssetBundle)
+        ScenesAssetBundle = AssetBundleLoader::Ins().LoadScenesAsset(SCENES_BUNDLE);
     CurrentScenes = scene;
     engine::Engine* engine = engine::Engine::Current();
     if (!engine) return;
@@ -70,7 +77,7 @@ void SceneMgrBehaviour::ChangeSceneEvent() {
     facade.SendNotification(UIViewDisplayNotificationConstants::HIDE_TIPSPANEL_VIEW);
     PopUIView::PopUiMgr.Clear();
     facade.SendNotification(UIViewDisplayNotificationConstants::HIDE_MASK_VIEW);
-    // The content updater hears of the change here once hot update exists.
+    UpdateHelper::Ins().ChangeScenesHandle();
     MusicMgr::Ins().StopAllEffect();
 }
 

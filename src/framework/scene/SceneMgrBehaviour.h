@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "framework/res/AssetBundle.h"
 #include "framework/scene/SceneLoadProgress.h"
 #include "framework/scene/ScenesOption.h"
 
@@ -22,6 +23,8 @@ public:
     using ProgressUpdate = std::function<void(SceneLoadProgress&)>;
 
     static constexpr const char* VERSION_OBJECT = "version";
+    // The name the scene archive is kept under by the bundle loader.
+    static constexpr const char* SCENES_BUNDLE = "Scenes";
 
     SceneMgrBehaviour();
     ~SceneMgrBehaviour() override;
@@ -33,15 +36,19 @@ public:
     // asked during one).
     void LoadScene(ScenesOption scene);
     // The same across frames; `progressUpdate` (may be empty) hears the progress each frame
-    // while it is above 0, last with 1 just before the scene is let in.
+    // while it is above 0, last with 1 just before the scene is let in. In bundle mode the
+    // scene archive is opened on the first such load and the scene read from it.
     void LoadSceneAsync(ScenesOption scene, ProgressUpdate progressUpdate = {});
-    // Hides the confirmation panel and the mask, forgets the popup stack and silences effects,
-    // so nothing of the old scene's overlays is left over the new one.
+    // Hides the confirmation panel and the mask, forgets the popup stack, stops a content update
+    // in progress and silences effects, so nothing of the old scene is left running over the
+    // new one. Both loads run it.
     void ChangeSceneEvent();
     // "V<version>" in the bottom-right corner of "Main/Canvas4"; nothing without that layer.
     void ShowGameVersionUI();
 
     ScenesOption CurrentScenes = ScenesOption::Loading;
+    // The scene archive once an asynchronous load in bundle mode has opened it; null before.
+    std::shared_ptr<AssetBundle> ScenesAssetBundle;
     bool IsLoading() const { return static_cast<bool>(mAsync); }
 
     std::string TypeName() const override { return "SceneMgrBehaviour"; }

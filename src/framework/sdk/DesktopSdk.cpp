@@ -10,6 +10,7 @@
 #include "engine/io/UserFolders.h"
 #include "engine/net/WirelessLink.h"
 #include "engine/platform/Clipboard.h"
+#include "engine/platform/DesktopFileDialog.h"
 #include "engine/platform/PowerSupply.h"
 #include "framework/messaging/LocalMsgIdConstants.h"
 #include "framework/messaging/LocalMsgMgrBehaviour.h"
@@ -29,9 +30,29 @@ void DesktopSdk::CopyClipBoard(const std::string& info) { engine::Clipboard::Set
 
 std::string DesktopSdk::GetTextFromClipboard() { return engine::Clipboard::GetText(); }
 
+engine::DesktopFileDialog::Options DesktopSdk::PictureDialog() {
+    engine::DesktopFileDialog::Options options;
+    options.kind = engine::DesktopFileDialog::Kind::Open;
+    options.title = engine::Tr(PICTURE_DIALOG_TITLE);
+    options.folder = engine::UserFolders::Pictures();
+    options.filterName = engine::Tr(PICTURE_FILTER_NAME);
+    // The dialogs match patterns by case.
+    options.patterns = {"*.png", "*.jpg", "*.jpeg", "*.PNG", "*.JPG", "*.JPEG"};
+    return options;
+}
+
 void DesktopSdk::OpenPhotoAlbum() {
-    // The desktop's file dialogs belong to the editor's tools, above this layer.
-    engine::Log::Warning("DesktopSdk: OpenPhotoAlbum is not offered on a desktop; no picture is picked");
+    const std::optional<std::string> path = engine::DesktopFileDialog::Choose(PictureDialog());
+    if (!path) {
+        engine::Log::Warning("DesktopSdk: OpenPhotoAlbum has no file dialog (zenity or kdialog) on the PATH; no picture is picked");
+        return;
+    }
+    if (path->empty()) {
+        engine::Log::Info("DesktopSdk: the picture dialog was cancelled");
+        return;
+    }
+    // The path is checked where every picture path is, when the answer is loaded.
+    Answer(SdkCallbackMgrBehaviour::GET_TAKE_IMAGE_PATH, *path);
 }
 
 std::string DesktopSdk::PhotoFolder() {

@@ -304,7 +304,11 @@ int GameApp::Run() {
     if (m_options.update) return RunUpdate(engine);
     if (m_options.frameStats) engine.RecordFrameTimes(true);
     const int exitCode = RunOn(engine, windowed);
-    if (m_options.frameStats) std::cout << "frame stats: " << engine.frameTimes().Summary() << std::endl;
+    if (m_options.frameStats) {
+        std::cout << "frame stats: " << engine.frameTimes().Summary() << std::endl;
+        for (const auto& [group, times] : engine.frameGroups())
+            std::cout << "frame stats (" << group << "): " << times.Summary() << std::endl;
+    }
     return exitCode;
 }
 

@@ -8,6 +8,8 @@
 #include "framework/res/DepthResMgr.h"
 #include "framework/res/ResTagConstants.h"
 #include "framework/timing/SimpleRoutineMgr.h"
+#include "framework/ui/UIMgr.h"
+#include "framework/ui/UIViewIDConstants.h"
 #include "game/core/AduioPathConstant.h"
 #include "game/progress/DataManager.h"
 #include "game/screens/GameKeysBehaviour.h"
@@ -60,7 +62,12 @@ void LoadingUIMgrBehaviour::InitFinish() {
         if (LoadingUIMgrBehaviour* manager = self.Get())
             if (Vudura::UIModuleMgr* modules = manager->UIModuleMgrObj()) modules->PushModule(std::make_unique<LoadingModule>());
     };
-    if (!StartupUpdate::Start(mLoadingRoot(), StartupSettings::Load().asset_url, showHall)) showHall();
+    auto hallShown = [self] {
+        LoadingUIMgrBehaviour* manager = self.Get();
+        Vudura::UIMgr* screens = manager ? manager->UIMgrObj() : nullptr;
+        return screens && screens->IsShow(Vudura::UIViewIDConstants::GAME_HALL_VIEW);
+    };
+    if (!StartupUpdate::Start(mLoadingRoot(), StartupSettings::Load().asset_url, showHall, hallShown)) showHall();
 }
 
 void LoadingUIMgrBehaviour::OnCleanup() {

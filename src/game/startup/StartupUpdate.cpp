@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/i18n/Tr.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -19,11 +20,13 @@
 
 namespace game {
 
-bool StartupUpdate::Start(engine::GameObject* parent, const std::string& assetUrl, std::function<void()> done) {
+bool StartupUpdate::Start(engine::GameObject* parent, const std::string& assetUrl, std::function<void()> done,
+                          std::function<bool()> entered) {
     if (assetUrl.empty() || !parent) return false;
     Vudura::UpdateHelper::AssetUrl = assetUrl.back() == '/' ? assetUrl : assetUrl + "/";
     auto* self = parent->AddComponent<StartupUpdate>();
     self->m_done = std::move(done);
+    self->m_entered = std::move(entered);
     engine::GameObject* panel = Vudura::SimpleResMgr::Ins().Instantiation(TEMPLATE, parent);
     if (panel) {
         self->m_panel = panel;
@@ -78,17 +81,42 @@ void StartupUpdate::OnEnded(int code) {
         if (engine::Text* status = m_status.Get()) status->SetText(engine::Tr(ENTERING));
     }
     m_entering = true;
+    m_endedAt = engine::Time::unscaledTime();
 }
 
 void StartupUpdate::Update() {
-    if (!m_entering) return;
+    ++m_frames;
+    if (m_waiting) {
+        if (Entered()) {
+            Finish();
+        } else if (engine::Time::unscaledTime() - m_endedAt >= ENTER_TIMEOUT) {
+            engine::Log::Warning("content update before the hall: the game was not entered within " +
+                                 std::to_string(static_cast<int>(ENTER_TIMEOUT)) + " s; giving up");
+            Finish();
+            Vudura::TipsMediator::Show(engine::Tr(ENTER_TIMED_OUT));
+        }
+        return;
+    }
+    if (!m_entering) {
+        // The panel's own frames, apart from the start-up frame that built it.
+        if (m_frames > 1 && m_panel.Get())
+            if (engine::Engine* engine = engine::Engine::Current()) engine->MarkFrame(PANEL_FRAMES);
+        return;
+    }
     m_entering = false;
-    if (engine::GameObject* panel = m_panel.Get()) engine::Destroy(panel);
-    m_panel = nullptr;
+    m_waiting = true;
     std::function<void()> done = std::move(m_done);
     m_done = nullptr;
-    engine::Destroy(this);
     if (done) done();
+    // The hall usually shows within that call; the panel says "正在进入游戏..." until it does.
+    if (Entered()) Finish();
+}
+
+void StartupUpdate::Finish() {
+    m_waiting = false;
+    if (engine::GameObject* panel = m_panel.Get()) engine::Destroy(panel);
+    m_panel = nullptr;
+    engine::Destroy(this);
 }
 
 }  // namespace game
