@@ -129,8 +129,9 @@ void BM_EditorSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorSceneFrame)->Unit(benchmark::kMillisecond);
 
-// The same frame drawn in a window: every built frame, N blocks placed and N dealt, both
-// views turning a little each frame as under a drag. Needs a display (Xvfb will do).
+// The same frame drawn in a window: every built frame, N blocks placed and N dealt; with
+// `turning` both views turn a little each frame as under a drag, without it they stand still
+// as while the designer types or looks. Needs a display (Xvfb will do).
 void BM_EditorWindowedFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run (bench/run_editor_bench.sh)");
@@ -141,13 +142,19 @@ void BM_EditorWindowedFrame(benchmark::State& state) {
         state.SkipWithError("no GL 3.3 window could be opened");
         return;
     }
+    const bool turning = state.range(1) != 0;
     std::vector<double> frames;
+    int redrawn = 0, kept = 0;
     for (auto _ : state) {
-        for (engine::GameObject* area : {scene.control->GameArea(), scene.control->FinalArea()})
-            area->transform()->Rotate(glm::vec3(0.0f, 1.0f, 0.0f), 0.5f, engine::Space::World);
+        if (turning)
+            for (engine::GameObject* area : {scene.control->GameArea(), scene.control->FinalArea()})
+                area->transform()->Rotate(glm::vec3(0.0f, 1.0f, 0.0f), 0.5f, engine::Space::World);
         const auto start = std::chrono::steady_clock::now();
         scene.engine->Step(FRAME);
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const engine::RenderStats& stats = scene.engine->GetService<engine::Renderer>().stats();
+        redrawn += stats.picturesRedrawn;
+        kept += stats.picturesKept;
     }
     std::sort(frames.begin(), frames.end());
     if (frames.empty()) return;
@@ -155,10 +162,19 @@ void BM_EditorWindowedFrame(benchmark::State& state) {
     state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
     state.counters["placed"] = scene.control->PlacedCount();
     state.counters["dealt"] = double(scene.control->FinalBlocks().size());
+    // Views drawn again and views only copied, a frame.
+    state.counters["views_drawn"] = double(redrawn) / double(frames.size());
+    state.counters["views_kept"] = double(kept) / double(frames.size());
     if (engine::Renderer2D* overlay = engine::Renderer2D::Current()) state.counters["draws2d"] = overlay->Stats().drawCalls;
 }
-// 0: the empty grid; 500: the figure quoted.
-BENCHMARK(BM_EditorWindowedFrame)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// The empty grid; 500 blocks standing still (the figure quoted); 500 blocks under a drag.
+BENCHMARK(BM_EditorWindowedFrame)
+    ->ArgNames({"blocks", "turning"})
+    ->Args({0, 0})
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 void BM_EditorSave200Levels(benchmark::State& state) {
     engine::Log::SetQuiet(true);

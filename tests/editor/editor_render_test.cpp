@@ -7,11 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "editor/InAppFileChooser.h"
 #include "editor_fixture.h"
+#include "engine/core/Screen.h"
 #include "engine/i18n/I18n.h"
+#include "engine/input/InputInjector.h"
+#include "engine/render/Camera.h"
 #include "engine/render/PngFile.h"
 #include "engine/ui/RectTransform.h"
 
@@ -108,6 +112,76 @@ TEST_F(EditorRenderTest, AShapeOnThreeLayersItsDealAndTheVerdictShow) {
     const Picture dealt = Capture("editor_dealt");
     EXPECT_GT(dealt.Changed(shape, DEALT_VIEW), 2000) << "the dealt blocks are drawn";
     EXPECT_GT(dealt.Near({0x3F, 0xBF, 0x5F}, RectOf("Verdict")), 30) << "the verdict shows in green";
+}
+
+// Each view keeps its picture and draws its blocks again only for a change it shows: a
+// placement (the placed view), a deal (the result view), a drag (both turn), a new window
+// size (both); a change of the 2D panels alone (another layer) draws neither. Either way the
+// frames after a change only copy the pictures, and a kept picture looks as one drawn straight.
+TEST_F(EditorRenderTest, TheViewsAreDrawnAgainOnlyForAChangeTheyShow) {
+    OpenEditor(CopyOfShippedFile(), 900);
+    engine::Renderer& renderer = m_engine->GetService<engine::Renderer>();
+    engine::Camera* placedView = Named("GameAreaCamera")->GetComponent<engine::Camera>();
+    engine::Camera* dealtView = Named("FinalAreaCamera")->GetComponent<engine::Camera>();
+    ASSERT_TRUE(placedView && dealtView && placedView->keepsPicture() && dealtView->keepsPicture());
+    auto drag = [this](glm::vec2 from, glm::vec2 step) {
+        engine::InputInjector::PointerDown(from);
+        Step(1);
+        for (int i = 1; i <= 3; ++i) {
+            engine::InputInjector::PointerMove(from + step * float(i));
+            Step(1);
+        }
+        engine::InputInjector::PointerUp(from + step * 3.0f);
+        Step(2);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool placedRedrawn, dealtRedrawn;
+    };
+    const Case cases[] = {
+        {"a placement", [&] { ASSERT_TRUE(TapCell({2, 2, 0})); }, true, false},
+        {"another placement", [&] { ASSERT_TRUE(TapCell({4, 2, 0})); }, true, false},
+        {"another layer", [&] { ShowLayer(1); }, false, false},
+        {"a deal",
+         [&] {
+             ASSERT_TRUE(TypeNamed("TypeInput_0", "1"));
+             ASSERT_TRUE(Type(Editor()->CountInputs(0)[0].Get(), "1", "count input"));
+             ASSERT_TRUE(TapNamed("CreateBtn"));
+             ASSERT_TRUE(Editor()->LastVerdict());
+         },
+         false, true},
+        {"a drag over the views", [&] { drag({1100.0f, 640.0f}, {12.0f, 4.0f}); }, true, true},
+        {"a smaller window", [&] { engine::Screen::Set(1100, 700); }, true, true},
+        {"the window back", [&] { engine::Screen::Set(1280, 800); }, true, true},
+    };
+    Step(2);
+    for (const Case& c : cases) {
+        const engine::KeptPictureCounts placedBefore = renderer.keptPicture(*placedView);
+        const engine::KeptPictureCounts dealtBefore = renderer.keptPicture(*dealtView);
+        c.change();
+        if (HasFatalFailure()) return;
+        Step(1);
+        const engine::KeptPictureCounts placedAfter = renderer.keptPicture(*placedView);
+        const engine::KeptPictureCounts dealtAfter = renderer.keptPicture(*dealtView);
+        EXPECT_EQ(placedAfter.redrawn > placedBefore.redrawn, c.placedRedrawn) << "placed view after " << c.what;
+        EXPECT_EQ(dealtAfter.redrawn > dealtBefore.redrawn, c.dealtRedrawn) << "result view after " << c.what;
+        Step(5);
+        const engine::KeptPictureCounts placedIdle = renderer.keptPicture(*placedView);
+        const engine::KeptPictureCounts dealtIdle = renderer.keptPicture(*dealtView);
+        EXPECT_EQ(placedIdle.redrawn, placedAfter.redrawn) << "placed view at rest after " << c.what;
+        EXPECT_EQ(dealtIdle.redrawn, dealtAfter.redrawn) << "result view at rest after " << c.what;
+        EXPECT_EQ(placedIdle.copied, placedAfter.copied + 5) << c.what;
+        EXPECT_EQ(dealtIdle.copied, dealtAfter.copied + 5) << c.what;
+    }
+    ASSERT_EQ(Editor()->FinalBlocks().size(), 2u);
+
+    const Picture kept = Capture("editor_kept_views");
+    placedView->SetKeepsPicture(false);
+    dealtView->SetKeepsPicture(false);
+    const Picture straight = Capture("editor_straight_views");
+    const engine::ScreenRect window{0.0f, 0.0f, 1280.0f, 800.0f};
+    EXPECT_EQ(kept.Changed(straight, window), 0) << "a kept picture looks as the view drawn straight";
 }
 
 TEST_F(EditorRenderTest, TheBuiltInChooserShowsTheFolder) {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/BuiltinMeshes.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
@@ -257,6 +259,60 @@ TEST_F(DrawList, BlocksWalledInOnEverySideAreLeftOut) {
         if (r->gameObject()->GetName() == "b111") r->SetEnabled(false);
     EXPECT_EQ(Build().enclosed(), 0);
     EXPECT_EQ(queue.batch(0).opaque.size(), 26u);
+}
+
+// A view kept as a picture is drawn again exactly when the digest moves: every change that
+// shows must move it, and a frame with nothing changed must not.
+TEST_F(DrawList, TheDigestMovesWithEveryChangeThatShowsAndOnlyThen) {
+    MeshRenderer* block = Block("block", {0, 0, 0});
+    Block("other", {1, 0, 0});
+    auto sprite = Sprite::Create(picture64, {0, 0, 64, 64});
+    GameObject* mark = GameObject::Create("mark");
+    mark->transform()->SetPosition({0, 2, 0});
+    auto* marker = mark->AddComponent<SpriteRenderer>();
+    marker->SetSprite(sprite);
+    const Mesh& builtin = *BuiltinMeshes::Block();
+    auto mesh = std::make_shared<Mesh>("own block");
+    mesh->SetVertices(builtin.vertices());
+    mesh->SetNormals(builtin.normals());
+    mesh->SetUV(builtin.uv());
+    mesh->SetTriangles(builtin.triangles());
+    mesh->SetIsBox(true);
+    block->GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"the block moves", [&] { block->transform()->SetPosition({0, 0.01f, 0}); }},
+        {"the block turns", [&] { block->transform()->Rotate({0, 1, 0}, 1.0f, Space::World); }},
+        {"the camera turns", [&] { camera->transform()->Rotate({0, 1, 0}, 0.5f, Space::World); }},
+        {"the field of view", [&] { camera->SetFieldOfView(50.0f); }},
+        {"the material's colour", [&] { block->sharedMaterial()->SetColor({1, 0.5f, 1, 1}); }},
+        {"a named colour", [&] { block->sharedMaterial()->SetColor("_FresenlColor", {1, 0, 0, 1}); }},
+        {"a named float", [&] { block->sharedMaterial()->SetFloat("_RimIntensity", 0.4f); }},
+        {"the picture", [&] { block->sharedMaterial()->SetMainTexture(picture128); }},
+        {"another material", [&] { block->SetMaterial(block->sharedMaterial()->Clone()); }},
+        {"the mesh's vertices", [&] { mesh->SetVertices(std::vector<glm::vec3>(mesh->vertices())); }},
+        {"another mesh", [&] { block->GetComponent<MeshFilter>()->SetSharedMesh(BuiltinMeshes::Block()); }},
+        {"a block hidden", [&] { block->gameObject()->SetActive(false); }},
+        {"a block back", [&] { block->gameObject()->SetActive(true); }},
+        {"a block added", [&] { Block("third", {-1, 0, 0}); }},
+        {"the sprite's colour", [&] { marker->SetColor({1, 1, 1, 0.5f}); }},
+        {"the sprite flipped", [&] { marker->SetFlipX(true); }},
+        {"the sprite's order", [&] { marker->SetSortingOrder(3); }},
+        {"another sprite", [&] { marker->SetSprite(Sprite::Create(picture128, {0, 0, 64, 64})); }},
+    };
+    std::uint64_t last = Build().Digest();
+    EXPECT_EQ(Build().Digest(), last) << "nothing changed";
+    for (const Change& change : changes) {
+        change.apply();
+        const std::uint64_t now = Build().Digest();
+        EXPECT_NE(now, last) << change.what;
+        EXPECT_EQ(Build().Digest(), now) << "nothing changed after " << change.what;
+        last = now;
+    }
 }
 
 TEST_F(DrawList, RendererServiceBuildsWithoutGL) {

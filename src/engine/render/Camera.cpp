@@ -167,6 +167,7 @@ void Camera::Deserialize(const PropertyReader& reader) {
     SetBackgroundColor(reader.GetColor("backgroundColor", m_backgroundColor));
     SetDepth(reader.GetFloat("depth", m_depth));
     SetRect(reader.GetVec4("rect", m_rect));
+    SetKeepsPicture(reader.GetBool("keepPicture", m_keepsPicture));
     if (reader.Has("clearFlags")) {
         const std::string flags = reader.GetString("clearFlags");
         if (flags == "SolidColor")

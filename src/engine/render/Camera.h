@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -51,6 +52,20 @@ public:
     float depth() const { return m_depth; }
     void SetDepth(float depth) { m_depth = depth; }
 
+    // A camera that keeps its picture draws the scene into a texture of its own and draws it
+    // again only when what it shows changed (its view or viewport, what it sees, or how those
+    // look); other frames copy the kept picture onto the screen. While what it shows changes
+    // frame after frame (a drag) it draws straight onto the screen. Meant for views that stand
+    // still most of the time beside a busy 2D layer. On a multisampled window it draws as any
+    // camera does, and so does one that does not clear to its colour (its picture would hold
+    // what cameras before it drew). Cameras drawn after it find no depth of its scene there.
+    bool keepsPicture() const { return m_keepsPicture; }
+    void SetKeepsPicture(bool keep) { m_keepsPicture = keep; }
+    // The next frame draws the scene again even if nothing the renderer watches changed (a
+    // picture's pixels rewritten in place).
+    void Invalidate() { ++m_invalidations; }
+    std::uint64_t invalidations() const { return m_invalidations; }
+
     // Normalised viewport (x, y, width, height) on the screen, bottom-left origin; clamped to
     // the screen. The default covers the whole screen.
     glm::vec4 rect() const { return m_rect; }
@@ -83,7 +98,7 @@ public:
     std::string TypeName() const override { return "Camera"; }
     // Fields: "orthographic", "fieldOfView", "orthographicSize", "nearClipPlane",
     // "farClipPlane", "backgroundColor", "clearFlags" ("SolidColor", "Depth", "Nothing"),
-    // "depth", "rect" ([x, y, width, height]).
+    // "depth", "rect" ([x, y, width, height]), "keepPicture".
     void Deserialize(const PropertyReader& reader) override;
 
 protected:
@@ -105,6 +120,8 @@ private:
     CameraClearFlags m_clearFlags = CameraClearFlags::SolidColor;
     float m_depth = 0.0f;
     glm::vec4 m_rect{0.0f, 0.0f, 1.0f, 1.0f};
+    bool m_keepsPicture = false;
+    std::uint64_t m_invalidations = 0;
 };
 
 }  // namespace engine

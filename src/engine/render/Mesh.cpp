@@ -1,30 +1,41 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+namespace {
 
-Mesh::Mesh(std::string name) : Asset(std::string()) { SetName(std::move(name)); }
+// One count for every mesh: a mesh made where a freed one lived never repeats its version, so
+// whoever remembers (address, version) cannot mistake the newcomer for the old mesh.
+std::uint64_t NextVersion() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+Mesh::Mesh(std::string name) : Asset(std::string()), m_version(NextVersion()) { SetName(std::move(name)); }
 
 void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
     m_vertices = std::move(vertices);
     RecalculateBounds();
-    ++m_version;
+    m_version = NextVersion();
 }
 
 void Mesh::SetNormals(std::vector<glm::vec3> normals) {
     m_normals = std::move(normals);
-    ++m_version;
+    m_version = NextVersion();
 }
 
 void Mesh::SetUV(std::vector<glm::vec2> uv) {
     m_uv = std::move(uv);
-    ++m_version;
+    m_version = NextVersion();
 }
 
 void Mesh::SetTriangles(std::vector<std::uint32_t> triangles) {
     m_triangles = std::move(triangles);
-    ++m_version;
+    m_version = NextVersion();
 }
 
 void Mesh::RecalculateNormals() {
@@ -40,7 +51,7 @@ void Mesh::RecalculateNormals() {
         }
     for (auto& n : normals) n = glm::length(n) > 0.0f ? glm::normalize(n) : glm::vec3(0.0f, 0.0f, -1.0f);
     m_normals = std::move(normals);
-    ++m_version;
+    m_version = NextVersion();
 }
 
 void Mesh::RecalculateBounds() {

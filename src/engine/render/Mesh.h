@@ -48,7 +48,7 @@ public:
 
     // Consistent counts and every index in range; `why` says what is wrong otherwise.
     bool IsValid(std::string* why = nullptr) const;
-    // Changes with every edit.
+    // Changes with every edit and never repeats within a run, across all meshes.
     std::uint64_t version() const { return m_version; }
 
 private:

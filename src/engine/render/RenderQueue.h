@@ -80,6 +80,11 @@ public:
     // Blocks left out because neighbours wall them in on every side.
     int enclosed() const { return m_enclosed; }
     const RenderView& view() const { return m_view; }
+    // A digest of everything the list puts on the screen: the view, and for each item what it
+    // draws (mesh and its version, material and its revision, sprite), where, and how. Two
+    // lists with equal digests draw the same picture; a picture kept from one is good for the
+    // other. Pixels of a texture rewritten in place are not in it.
+    std::uint64_t Digest() const;
 
 private:
     // Items of one box mesh that share one rotation and scale, on a lattice of its side length.

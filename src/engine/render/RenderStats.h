@@ -9,7 +9,15 @@ struct RenderStats {
     int culled = 0;         // renderers outside every camera's view
     int enclosed = 0;       // blocks walled in by their neighbours, not drawn
     int renderersDrawn = 0; // mesh and sprite renderers drawn, instanced or not
+    int picturesRedrawn = 0; // cameras that keep their picture and drew their scene again
+    int picturesKept = 0;    // cameras that keep their picture and only copied it
     float cpuMs = 0.0f;     // wall time of the render phase on the CPU, GPU work not waited for
+};
+
+// What a camera that keeps its picture did since it began keeping it.
+struct KeptPictureCounts {
+    int redrawn = 0;  // frames it drew its scene again
+    int copied = 0;   // frames it only copied the picture it kept
 };
 
 // What the block picture arrays did since the window opened: a board whose pictures were

@@ -13,6 +13,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/ShaderKind.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/GlRenderTarget.h"
 #include "engine/render/gl/GlSceneRenderer.h"
 #include "engine/res/Material.h"
 #include "engine/res/Texture.h"
@@ -110,6 +111,7 @@ bool Renderer::EnsureGL() {
     Engine* engine = Engine::Current();
     if (!engine || engine->GetBackend().IsHeadless()) return false;
     m_gl = GlSceneRenderer::Create();
+    m_drawableMultisampled = GlRenderTarget::DrawableIsMultisampled();
     if (!m_gl) {
         m_glFailed = true;
         m_picturesToPrepare.clear();
@@ -181,11 +183,93 @@ void Renderer::DrawFrame() {
         BuildQueue(*camera);
         m_stats.culled += m_queue.culled();
         m_stats.enclosed += m_queue.enclosed();
-        m_gl->DrawCamera(m_queue, pass, m_stats);
+        if (CanKeepPicture(*camera))
+            DrawKept(*camera, pass);
+        else
+            m_gl->DrawCamera(m_queue, pass, m_stats);
     }
+    DropUnusedPictures();
     RunOverlays(width, height);
     m_gl->EndFrame();
     m_stats.cpuMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool Renderer::CanKeepPicture(const Camera& camera) const {
+    // A picture of its own cannot hold what earlier cameras drew under a camera that keeps
+    // their colour, and a single-sampled copy would lose a multisampled window's edges.
+    return camera.keepsPicture() && camera.clearFlags() == Camera::CameraClearFlags::SolidColor &&
+           !m_drawableMultisampled;
+}
+
+void Renderer::DrawKept(const Camera& camera, const CameraPass& pass) {
+    const glm::ivec4 viewport = pass.viewport;
+    if (viewport.z <= 0 || viewport.w <= 0) return;
+    auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const KeptPicture& k) { return k.camera == &camera; });
+    if (kept == m_kept.end()) {
+        KeptPicture fresh;
+        fresh.camera = &camera;
+        m_kept.push_back(std::move(fresh));
+        kept = std::prev(m_kept.end());
+    }
+    kept->drawnThisFrame = true;
+    // Everything the pass adds to what the list draws: its size, its clear, the picture behind.
+    std::uint64_t digest = m_queue.Digest();
+    auto mix = [&digest](std::uint64_t word) { digest = (digest ^ word) * 0x9e3779b97f4a7c15ull + (digest >> 31); };
+    mix((std::uint64_t(std::uint32_t(viewport.z)) << 32) | std::uint32_t(viewport.w));
+    for (int c = 0; c < 4; ++c) mix(std::uint64_t(std::lround(pass.clearColorValue[c] * 65535.0f)));
+    mix(reinterpret_cast<std::uintptr_t>(pass.background.get()));
+    for (int c = 0; c < 4; ++c) mix(std::uint64_t(std::lround(pass.backgroundTint[c] * 65535.0f)));
+    mix(camera.invalidations());
+
+    if (kept->target && (kept->target->width() != viewport.z || kept->target->height() != viewport.w)) {
+        kept->target.reset();
+        kept->pictureCurrent = false;
+    }
+    const bool changed = digest != kept->digest;
+    if (!changed && kept->pictureCurrent) {
+        kept->target->CopyToDrawable(viewport);
+        kept->changedLastFrame = false;
+        ++m_stats.picturesKept;
+        ++kept->counts.copied;
+        return;
+    }
+    ++m_stats.picturesRedrawn;
+    ++kept->counts.redrawn;
+    const bool steadilyChanging = changed && kept->changedLastFrame;
+    kept->digest = digest;
+    kept->changedLastFrame = changed;
+    if (!kept->target && !steadilyChanging) {
+        const glm::ivec2 size(viewport.z, viewport.w);
+        if (kept->refusedSize != size) kept->target = GlRenderTarget::Create(size.x, size.y);
+        // Asked once a size: a driver that refuses draws the camera straight onto the screen.
+        if (!kept->target) kept->refusedSize = size;
+    }
+    if (steadilyChanging || !kept->target) {
+        // Under a drag every frame differs: a picture would only add a copy. It is kept again
+        // on the first frame that stands still.
+        kept->pictureCurrent = false;
+        m_gl->DrawCamera(m_queue, pass, m_stats);
+        return;
+    }
+    CameraPass own = pass;
+    own.viewport = {0, 0, viewport.z, viewport.w};
+    kept->target->Bind();
+    m_gl->DrawCamera(m_queue, own, m_stats);
+    kept->target->CopyToDrawable(viewport);
+    kept->pictureCurrent = true;
+}
+
+KeptPictureCounts Renderer::keptPicture(const Camera& camera) const {
+    for (const KeptPicture& kept : m_kept)
+        if (kept.camera == &camera) return kept.counts;
+    return {};
+}
+
+void Renderer::DropUnusedPictures() {
+    // A camera disabled, destroyed or no longer keeping its picture gives its texture back.
+    m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(), [](const KeptPicture& k) { return !k.drawnThisFrame; }),
+                 m_kept.end());
+    for (KeptPicture& kept : m_kept) kept.drawnThisFrame = false;
 }
 
 void Renderer::OnRender() {

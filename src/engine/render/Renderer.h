@@ -15,6 +15,8 @@ namespace engine {
 
 class Camera;
 class GameObject;
+struct CameraPass;
+class GlRenderTarget;
 class GlSceneRenderer;
 class Material;
 class Texture;
@@ -22,7 +24,9 @@ class Texture;
 // Draws the scene each frame (an EngineService, stepped at OnRender):
 //   for each enabled camera in depth order: its viewport, its clear, the background picture,
 //   opaque renderers front to back (blocks in instanced batches), then blended renderers and
-//   sprites back to front; then the overlays (the 2D layer) in ascending order; then pending
+//   sprites back to front (a camera that keeps its picture does this into its own texture,
+//   only when the digest of what it shows changed, and copies the texture otherwise); then
+//   the overlays (the 2D layer) in ascending order; then pending
 //   captures.
 // On a headless backend it makes no GL call at all; the draw list each camera would draw is
 // still available through BuildQueue.
@@ -67,6 +71,9 @@ public:
     void PrepareBlockPictures(const GameObject& board);
     PictureArrayStats pictureStats() const;
 
+    // What a camera that keeps its picture did (zeros for one that does not, or not yet).
+    KeptPictureCounts keptPicture(const Camera& camera) const;
+
     // True once the GL side is up (a window exists and the programs built).
     bool HasGL() const { return m_gl != nullptr; }
     const RenderStats& stats() const { return m_stats; }
@@ -82,6 +89,17 @@ private:
         OverlayDraw draw;
         bool removed = false;
     };
+    // The picture of a camera that keeps it, and what it showed.
+    struct KeptPicture {
+        const Camera* camera = nullptr;
+        std::unique_ptr<GlRenderTarget> target;
+        std::uint64_t digest = 0;       // of what the camera showed last frame
+        bool pictureCurrent = false;    // the picture holds that
+        bool changedLastFrame = false;
+        glm::ivec2 refusedSize{0};  // a size the driver would not make a picture of
+        KeptPictureCounts counts;
+        bool drawnThisFrame = false;
+    };
     struct Capture {
         std::filesystem::path file;
         std::function<void(bool)> done;
@@ -91,6 +109,9 @@ private:
     static void ReturnFreedMemory();
     void DrawFrame();
     void RunOverlays(int width, int height);
+    bool CanKeepPicture(const Camera& camera) const;
+    void DrawKept(const Camera& camera, const CameraPass& pass);
+    void DropUnusedPictures();
 
     std::unique_ptr<GlSceneRenderer> m_gl;
     bool m_glFailed = false;
@@ -107,6 +128,8 @@ private:
     bool m_runningOverlays = false;
     bool m_overlaysDirty = false;
     int m_nextOverlayId = 1;
+    std::vector<KeptPicture> m_kept;
+    bool m_drawableMultisampled = false;
     std::vector<Capture> m_captures;
     std::vector<std::weak_ptr<Texture>> m_picturesToPrepare;
     std::vector<std::uint8_t> m_pixels;

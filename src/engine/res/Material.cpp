@@ -1,5 +1,6 @@
 #include "engine/res/Material.h"
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -56,8 +57,14 @@ std::shared_ptr<Material> Material::LoadFile(Resources& store, const std::string
 
 Material::Material(std::string path, std::string shader) : Asset(std::move(path)), m_shader(std::move(shader)) {}
 
+std::uint64_t Material::NextRevision() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 std::shared_ptr<Material> Material::Clone() const {
     auto copy = std::make_shared<Material>(*this);
+    copy->Touch();
     copy->SetName(GetName() + " (Instance)");
     return copy;
 }

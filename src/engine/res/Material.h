@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <map>
@@ -35,27 +36,49 @@ public:
     std::shared_ptr<Material> Clone() const;
 
     const std::string& shader() const { return m_shader; }
-    void SetShader(std::string shader) { m_shader = std::move(shader); }
+    void SetShader(std::string shader) {
+        m_shader = std::move(shader);
+        Touch();
+    }
     glm::vec4 color() const { return m_color; }
-    void SetColor(const glm::vec4& color) { m_color = color; }
+    void SetColor(const glm::vec4& color) {
+        m_color = color;
+        Touch();
+    }
     const std::shared_ptr<Texture>& mainTexture() const { return m_mainTexture; }
-    void SetMainTexture(std::shared_ptr<Texture> texture) { m_mainTexture = std::move(texture); }
+    void SetMainTexture(std::shared_ptr<Texture> texture) {
+        m_mainTexture = std::move(texture);
+        Touch();
+    }
 
     bool HasColor(std::string_view name) const;
     glm::vec4 GetColor(std::string_view name, glm::vec4 fallback = glm::vec4(0.0f)) const;
-    void SetColor(const std::string& name, const glm::vec4& color) { m_colors[name] = color; }
+    void SetColor(const std::string& name, const glm::vec4& color) {
+        m_colors[name] = color;
+        Touch();
+    }
     bool HasFloat(std::string_view name) const;
     float GetFloat(std::string_view name, float fallback = 0.0f) const;
-    void SetFloat(const std::string& name, float value) { m_floats[name] = value; }
+    void SetFloat(const std::string& name, float value) {
+        m_floats[name] = value;
+        Touch();
+    }
     const std::map<std::string, glm::vec4, std::less<>>& colors() const { return m_colors; }
     const std::map<std::string, float, std::less<>>& floats() const { return m_floats; }
+    // Changes with every edit and is never handed out twice in a run, so the address and the
+    // revision together name one state of one material (a view kept as a picture relies on it).
+    std::uint64_t revision() const { return m_revision; }
 
 private:
+    static std::uint64_t NextRevision();
+    void Touch() { m_revision = NextRevision(); }
+
     std::string m_shader;
     glm::vec4 m_color{1.0f};
     std::shared_ptr<Texture> m_mainTexture;
     std::map<std::string, glm::vec4, std::less<>> m_colors;
     std::map<std::string, float, std::less<>> m_floats;
+    std::uint64_t m_revision = NextRevision();
 };
 
 }  // namespace engine
