@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/crypto/Base64.h"
@@ -41,15 +42,16 @@ TEST(Md5Test, MatchesTheReferenceSuite) {
     for (const auto& [text, digest] : kSuite) EXPECT_EQ(Hex(engine::Md5::Digest(B(text))), digest) << text;
 }
 
+struct DesCase { const char* key; const char* plain; const char* cipher; };
+const DesCase kDesCases[] = {
+    {"133457799bbcdff1", "0123456789abcdef", "85e813540f0ab405"},
+    {"0e329232ea6d0d73", "8787878787878787", "0000000000000000"},
+    {"0123456789abcdef", "4e6f772069732074", "3fa40e8a984d4815"},
+};
+
 TEST(DesTest, EcbMatchesKnownAnswersAndRoundTrips) {
     ASSERT_TRUE(engine::Des::Available());
-    struct Case { const char* key; const char* plain; const char* cipher; };
-    const Case kCases[] = {
-        {"133457799bbcdff1", "0123456789abcdef", "85e813540f0ab405"},
-        {"0e329232ea6d0d73", "8787878787878787", "0000000000000000"},
-        {"0123456789abcdef", "4e6f772069732074", "3fa40e8a984d4815"},
-    };
-    for (const auto& c : kCases) {
+    for (const auto& c : kDesCases) {
         auto cipher = engine::Des::EncryptEcbZeroPad(FromHex(c.key), FromHex(c.plain));
         ASSERT_TRUE(cipher) << c.key;
         EXPECT_EQ(Hex(*cipher), c.cipher) << c.key;
@@ -57,6 +59,32 @@ TEST(DesTest, EcbMatchesKnownAnswersAndRoundTrips) {
         ASSERT_TRUE(plain);
         EXPECT_EQ(Hex(*plain), c.plain);
     }
+}
+
+// Each thread keeps its keyed contexts between calls: a new key must take over at once, on
+// every thread, and the blocks may be ciphered where they lie.
+TEST(DesTest, WholeBlocksFollowEachKeyChangeOnEveryThreadInPlace) {
+    ASSERT_TRUE(engine::Des::Available());
+    auto run = [](int rounds) {
+        int wrong = 0;
+        for (int round = 0; round < rounds; ++round)
+            for (const auto& c : kDesCases) {
+                const Bytes key = FromHex(c.key);
+                Bytes block = FromHex(c.plain);
+                wrong += !engine::Des::EcbBlocks(true, key, block, block.data()) || Hex(block) != c.cipher;
+                wrong += !engine::Des::EcbBlocks(false, key, block, block.data()) || Hex(block) != c.plain;
+            }
+        return wrong;
+    };
+    int other = -1;
+    std::thread beside([&] { other = run(200); });
+    EXPECT_EQ(run(200), 0);
+    beside.join();
+    EXPECT_EQ(other, 0);
+    Bytes block(7, 1);
+    EXPECT_FALSE(engine::Des::EcbBlocks(true, FromHex(kDesCases[0].key), block, block.data())) << "not whole blocks";
+    block.resize(8);
+    EXPECT_FALSE(engine::Des::EcbBlocks(true, B("short"), block, block.data())) << "not an 8-byte key";
 }
 
 TEST(DesTest, ZeroPaddingFillsTheLastBlockOnlyAndBadInputsAreRefused) {
@@ -97,6 +125,12 @@ TEST(Base64Test, EncodesTheStandardVectorsAndDecodesStrictly) {
         EXPECT_EQ(*back, B(plain));
     }
     for (const char* bad : {"Zg=", "Z===", "Zm9v!A==", "Zg==Zg==", " Zm8=", "Zm=8"}) EXPECT_FALSE(engine::Base64::Decode(bad)) << bad;
+    // A buffer reused from packet to packet keeps nothing of the last one when a text is refused.
+    Bytes reused;
+    ASSERT_TRUE(engine::Base64::DecodeInto("Zm9vYmFy", reused));
+    EXPECT_EQ(reused, B("foobar"));
+    EXPECT_FALSE(engine::Base64::DecodeInto("Zm9v!A==", reused));
+    EXPECT_TRUE(reused.empty());
 }
 
 TEST(CompressionTest, RoundTripsAndRefusesWhatExpandsPastTheLimit) {

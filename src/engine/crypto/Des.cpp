@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <mutex>
 
@@ -56,7 +58,50 @@ std::optional<std::vector<std::uint8_t>> Run(const EVP_CIPHER* cipher, bool encr
     return out;
 }
 
+// One thread's ECB contexts, keyed once and reused: a fresh context per call costs a context
+// allocation and a key schedule, more than the cipher takes for a 1 KB packet.
+struct EcbContexts {
+    CtxPtr ctx[2] = {CtxPtr(nullptr, &EVP_CIPHER_CTX_free), CtxPtr(nullptr, &EVP_CIPHER_CTX_free)};
+    std::array<std::uint8_t, 8> key[2] = {};
+    bool keyed[2] = {false, false};
+};
+
+EVP_CIPHER_CTX* EcbContext(bool encrypt, std::span<const std::uint8_t> key) {
+    thread_local EcbContexts contexts;
+    const int d = encrypt ? 1 : 0;
+    if (!contexts.ctx[d]) contexts.ctx[d].reset(EVP_CIPHER_CTX_new());
+    EVP_CIPHER_CTX* ctx = contexts.ctx[d].get();
+    if (!ctx) return nullptr;
+    if (contexts.keyed[d] && std::equal(key.begin(), key.end(), contexts.key[d].begin())) return ctx;
+    contexts.keyed[d] = false;
+    if (!EVP_CipherInit_ex2(ctx, Get().ecb, key.data(), nullptr, d, nullptr)) return nullptr;
+    // Without padding and with whole blocks in, an update leaves nothing behind in the context,
+    // so it can go on to the next packet without a final step.
+    EVP_CIPHER_CTX_set_padding(ctx, 0);
+    std::copy(key.begin(), key.end(), contexts.key[d].begin());
+    contexts.keyed[d] = true;
+    return ctx;
+}
+
 }  // namespace
+
+bool Des::EcbBlocks(bool encrypt, std::span<const std::uint8_t> key, std::span<const std::uint8_t> in,
+                    std::uint8_t* out) {
+    if (!Get().ecb) return false;
+    if (key.size() != 8) {
+        Log::Error("crypto: a DES key and IV must be 8 bytes");
+        return false;
+    }
+    if (in.size() % 8 != 0) {
+        Log::Error("crypto: DES-ECB takes whole 8-byte blocks");
+        return false;
+    }
+    if (in.empty()) return true;
+    EVP_CIPHER_CTX* ctx = EcbContext(encrypt, key);
+    int written = 0;
+    return ctx && EVP_CipherUpdate(ctx, out, &written, in.data(), static_cast<int>(in.size())) &&
+           static_cast<std::size_t>(written) == in.size();
+}
 
 bool Des::Available() { return Get().ecb && Get().cbc; }
 
@@ -64,13 +109,16 @@ std::optional<std::vector<std::uint8_t>> Des::EncryptEcbZeroPad(std::span<const 
                                                                 std::span<const std::uint8_t> data) {
     std::vector<std::uint8_t> padded(data.begin(), data.end());
     padded.resize((padded.size() + 7) / 8 * 8, 0);
-    return Run(Get().ecb, true, false, key, {}, padded);
+    if (!EcbBlocks(true, key, padded, padded.data())) return std::nullopt;
+    return padded;
 }
 
 std::optional<std::vector<std::uint8_t>> Des::DecryptEcbZeroPad(std::span<const std::uint8_t> key,
                                                                 std::span<const std::uint8_t> data) {
     if (data.size() % 8 != 0) return std::nullopt;
-    return Run(Get().ecb, false, false, key, {}, data);
+    std::vector<std::uint8_t> plain(data.size());
+    if (!EcbBlocks(false, key, data, plain.data())) return std::nullopt;
+    return plain;
 }
 
 std::optional<std::vector<std::uint8_t>> Des::EncryptCbcPkcs7(std::span<const std::uint8_t> key,

@@ -19,6 +19,14 @@ public:
     static std::optional<std::vector<std::uint8_t>> DecryptEcbZeroPad(std::span<const std::uint8_t> key,
                                                                       std::span<const std::uint8_t> data);
 
+    // ECB over whole blocks, for the server link's per-packet path: `in` (a multiple of 8
+    // bytes) goes to `out`, which may be `in` itself, with nothing allocated. Each thread keeps
+    // one cipher context per direction and its key schedule while the key stays the same, so
+    // a run of packets costs the cipher alone. False (logged) when DES is unavailable, the key
+    // is not 8 bytes or `in` is not whole blocks.
+    static bool EcbBlocks(bool encrypt, std::span<const std::uint8_t> key, std::span<const std::uint8_t> in,
+                          std::uint8_t* out);
+
     // CBC with PKCS #7 padding (always at least one padding byte).
     static std::optional<std::vector<std::uint8_t>> EncryptCbcPkcs7(std::span<const std::uint8_t> key,
                                                                     std::span<const std::uint8_t> iv,

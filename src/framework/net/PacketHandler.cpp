@@ -41,9 +41,9 @@ std::int64_t NowMs() {
 
 }  // namespace
 
-std::vector<std::uint8_t> PacketHandler::BuildClientBlock(const Packet& packet, std::span<const std::uint8_t> body) {
-    const auto n = static_cast<std::int32_t>(body.size());
-    std::vector<std::uint8_t> block(CLIENT_HEADER + body.size(), 0);
+void PacketHandler::WriteClientHeader(const Packet& packet, std::size_t bodySize, std::vector<std::uint8_t>& block) {
+    const auto n = static_cast<std::int32_t>(bodySize);
+    std::fill(block.begin(), block.begin() + CLIENT_HEADER, std::uint8_t{0});
     PutI32(block, 0, CLIENT_HEADER + n);
     PutI32(block, 4, packet.nSvrId);
     PutI32(block, 8, packet.SvrType);
@@ -51,32 +51,37 @@ std::vector<std::uint8_t> PacketHandler::BuildClientBlock(const Packet& packet, 
     PutI32(block, 24, n + 8);
     PutU16(block, 28, packet.nCmdMain);
     PutU16(block, 30, packet.nCmdSub);
+}
+
+std::vector<std::uint8_t> PacketHandler::BuildClientBlock(const Packet& packet, std::span<const std::uint8_t> body) {
+    std::vector<std::uint8_t> block(CLIENT_HEADER + body.size(), 0);
+    WriteClientHeader(packet, body.size(), block);
     std::copy(body.begin(), body.end(), block.begin() + CLIENT_HEADER);
     return block;
 }
 
 int PacketHandler::HandlerSend(const Packet& packet, std::vector<std::uint8_t>& buf) const {
-    std::string body;
-    if (const NetMessage* message = packet.Msg.TryAs<NetMessage>(); message && *message) {
-        if (!(*message)->SerializeToString(&body)) {
-            engine::Log::Error("PacketHandler: the record of [" + std::to_string(packet.nCmdMain) + "][" +
-                               std::to_string(packet.nCmdSub) + "] could not be serialized (a required field unset?)");
-            throw std::invalid_argument("record not serializable");
-        }
+    // The record is written straight after the header in a block kept per thread (the send
+    // thread encodes every packet through here), and the block is encrypted into `buf`.
+    thread_local std::vector<std::uint8_t> block;
+    const NetMessage* message = packet.Msg.TryAs<NetMessage>();
+    const google::protobuf::Message* record = message && *message ? message->get() : nullptr;
+    const std::size_t bodySize = record ? record->ByteSizeLong() : 0;
+    block.resize(CLIENT_HEADER + bodySize);
+    if (record && !record->SerializeToArray(block.data() + CLIENT_HEADER, static_cast<int>(bodySize))) {
+        engine::Log::Error("PacketHandler: the record of [" + std::to_string(packet.nCmdMain) + "][" +
+                           std::to_string(packet.nCmdSub) + "] could not be serialized (a required field unset?)");
+        throw std::invalid_argument("record not serializable");
     }
-    const std::vector<std::uint8_t> block =
-        BuildClientBlock(packet, std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
-    std::vector<std::uint8_t> cipher;
+    WriteClientHeader(packet, bodySize, block);
     try {
-        cipher = ToolMgrBehaviour::Encrypt(block, mKey);
+        ToolMgrBehaviour::EncryptInto(block, mKey, buf, FrameDecoder::LENGTH_BYTES);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("PacketHandler: encryption failed: ") + e.what());
         throw;
     }
-    const auto length = static_cast<std::uint32_t>(cipher.size() + FrameDecoder::LENGTH_BYTES);
-    buf.resize(length);
+    const auto length = static_cast<std::uint32_t>(buf.size());
     for (int i = 0; i < 4; ++i) buf[i] = static_cast<std::uint8_t>(length >> (8 * i));
-    std::copy(cipher.begin(), cipher.end(), buf.begin() + FrameDecoder::LENGTH_BYTES);
     return static_cast<int>(length);
 }
 
@@ -116,9 +121,10 @@ std::optional<Packet> PacketHandler::DecodeServerBlock(std::span<const std::uint
 
 std::optional<Packet> PacketHandler::HandlerRecv(std::span<const std::uint8_t> data) const {
     if (data.size() < FrameDecoder::MIN_FRAME) return std::nullopt;
-    std::vector<std::uint8_t> block;
+    // Decrypted into a block kept per thread: the record is copied out as it is parsed.
+    thread_local std::vector<std::uint8_t> block;
     try {
-        block = ToolMgrBehaviour::Decrypt(data.subspan(FrameDecoder::LENGTH_BYTES), mKey);
+        ToolMgrBehaviour::DecryptInto(data.subspan(FrameDecoder::LENGTH_BYTES), mKey, block);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("PacketHandler解析协议出现异常!!!!   nCmdMain:?    nCmdSub? (") + e.what() + ")");
         return std::nullopt;

@@ -43,6 +43,9 @@ public:
     void SetKey(std::string key) { mKey = std::move(key); }
 
 private:
+    // The 32-byte header at the start of `block` (already at least that long).
+    static void WriteClientHeader(const Packet& packet, std::size_t bodySize, std::vector<std::uint8_t>& block);
+
     const PacketParseHandler* mParser;
     std::string mKey;
 };

@@ -111,19 +111,41 @@ std::vector<std::uint8_t> ToolMgrBehaviour::StrToToHexByte(std::string_view hexS
 }
 
 std::vector<std::uint8_t> ToolMgrBehaviour::Encrypt(std::span<const std::uint8_t> InputByteArray, std::string_view sKey) {
-    const std::string text = engine::Base64::Encode(InputByteArray);
-    auto out = engine::Des::EncryptEcbZeroPad(AsBytes(sKey), AsBytes(TrimZeros(text)));
-    if (!out) throw std::invalid_argument("DES: encryption failed (is the key 8 characters?)");
-    return *out;
+    std::vector<std::uint8_t> out;
+    EncryptInto(InputByteArray, sKey, out, 0);
+    return out;
 }
 
 std::vector<std::uint8_t> ToolMgrBehaviour::Decrypt(std::span<const std::uint8_t> InputByteArray, std::string_view sKey) {
-    auto plain = engine::Des::DecryptEcbZeroPad(AsBytes(sKey), InputByteArray);
-    if (!plain) throw std::invalid_argument("DES: the ciphertext is not whole blocks or the key is not 8 characters");
-    const std::string text = AsText(*plain);
-    auto bytes = engine::Base64::Decode(TrimZeros(text));
-    if (!bytes) throw std::invalid_argument("DES: the decrypted text is not Base64");
-    return *bytes;
+    std::vector<std::uint8_t> out;
+    DecryptInto(InputByteArray, sKey, out);
+    return out;
+}
+
+void ToolMgrBehaviour::EncryptInto(std::span<const std::uint8_t> InputByteArray, std::string_view sKey,
+                                   std::vector<std::uint8_t>& out, std::size_t offset) {
+    // Base64 text never holds a zero character, so there is nothing to trim before the zero
+    // padding: the text is written where the ciphertext goes and encrypted where it lies.
+    const std::size_t text = engine::Base64::EncodedSize(InputByteArray.size());
+    const std::size_t padded = (text + 7) / 8 * 8;
+    out.resize(offset + padded + 1);
+    engine::Base64::EncodeTo(InputByteArray, reinterpret_cast<char*>(out.data() + offset));
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(offset + text), out.end(), std::uint8_t{0});
+    out.resize(offset + padded);
+    std::uint8_t* cipher = out.data() + offset;
+    if (!engine::Des::EcbBlocks(true, AsBytes(sKey), std::span<const std::uint8_t>(cipher, padded), cipher))
+        throw std::invalid_argument("DES: encryption failed (is the key 8 characters?)");
+}
+
+void ToolMgrBehaviour::DecryptInto(std::span<const std::uint8_t> InputByteArray, std::string_view sKey,
+                                   std::vector<std::uint8_t>& out) {
+    // One scratch text per thread: the receive thread decrypts every frame through here.
+    thread_local std::vector<std::uint8_t> plain;
+    plain.resize(InputByteArray.size());
+    if (InputByteArray.size() % 8 != 0 || !engine::Des::EcbBlocks(false, AsBytes(sKey), InputByteArray, plain.data()))
+        throw std::invalid_argument("DES: the ciphertext is not whole blocks or the key is not 8 characters");
+    const std::string_view text = TrimZeros(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
+    if (!engine::Base64::DecodeInto(text, out)) throw std::invalid_argument("DES: the decrypted text is not Base64");
 }
 
 std::string ToolMgrBehaviour::DESEncrypt(std::string_view pToEncrypt, std::string_view sKey) {

@@ -34,6 +34,14 @@ public:
     // DES-ECB, zero characters trimmed from both ends, Base64-decoded. Throws on a ciphertext
     // that is not whole blocks or does not decode.
     static std::vector<std::uint8_t> Decrypt(std::span<const std::uint8_t> InputByteArray, std::string_view sKey);
+    // The same two forms into a buffer of the caller's, for the link's per-packet path: the
+    // ciphertext goes to `out` from `offset` on (`out` is resized to end with it), the decrypted
+    // bytes replace `out`. No text or intermediate copy is made; the errors are Encrypt's and
+    // Decrypt's.
+    static void EncryptInto(std::span<const std::uint8_t> InputByteArray, std::string_view sKey,
+                            std::vector<std::uint8_t>& out, std::size_t offset);
+    static void DecryptInto(std::span<const std::uint8_t> InputByteArray, std::string_view sKey,
+                            std::vector<std::uint8_t>& out);
 
     // The account-service form: DES-CBC, PKCS #7, key and IV the key text, upper-case hex.
     static std::string DESEncrypt(std::string_view pToEncrypt, std::string_view sKey);
