@@ -25,9 +25,13 @@ void Mask(google::protobuf::Message& message) {
             }
             continue;
         }
-        if (field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_STRING || field->is_repeated()) continue;
-        if (PacketLog::IsSecretFieldName(field->name()) && reflection->HasField(message, field))
+        if (field->is_repeated() || !PacketLog::IsSecretFieldName(field->name()) || !reflection->HasField(message, field))
+            continue;
+        // A number (a verification code) has no "***": it is left out of the trace instead.
+        if (field->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_STRING)
             reflection->SetString(&message, field, "***");
+        else
+            reflection->ClearField(&message, field);
     }
 }
 
@@ -36,7 +40,7 @@ void Mask(google::protobuf::Message& message) {
 bool PacketLog::IsSecretFieldName(const std::string& name) {
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* word : {"password", "passwd", "key", "sign", "token", "secret"})
+    for (const char* word : {"password", "passwd", "key", "sign", "token", "secret", "checkcode"})
         if (lower.find(word) != std::string::npos) return true;
     return false;
 }

@@ -285,6 +285,7 @@ int GameApp::Run() {
 
     StartupSettings::SetDebugFromCommandLine(m_options.debug);
     StartupSettings::SetResModeFromCommandLine(m_options.resMode);
+    StartupSettings::SetServerFromCommandLine(m_options.serverHost, m_options.serverPort);
     engine::RegisterEngineComponents();
     engine::RegisterUiComponents();
     Vudura::RegisterFrameworkComponents();
@@ -325,8 +326,9 @@ int GameApp::RunOn(engine::Engine& engine, bool windowed) {
         }
         m_pushTileBuilder(m_options);
     } else {
-        // The game as it ships: the start-up scene brings up the hall.
-        if (!Startup::Run()) return 1;
+        // The game as it ships: the start-up scene brings up the hall; with --login the login
+        // scene signs in first and then loads the hall.
+        if (!(m_options.login ? Startup::RunLogin() : Startup::Run())) return 1;
         if (m_options.autoplay) return RunScreenAutoplay(engine, windowed);
         if (m_options.quitAtHall) return RunToHall(engine);
         if (!m_options.crashOnPurpose.empty()) {
