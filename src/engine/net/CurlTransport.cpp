@@ -14,10 +14,15 @@ struct CurlTransport::Transfer {
     Done done;
     Response response;
     CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
     std::FILE* file = nullptr;
     std::int64_t limit = -1;  // the tighter of maxBytes and, for memory bodies, the memory cap
     bool tooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (headers) curl_slist_free_all(headers);
+    }
 };
 
 namespace {
@@ -160,6 +165,15 @@ void CurlTransport::WorkerLoop() {
             curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
             curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t.get());
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
+            if (t->request.post) {
+                curl_easy_setopt(easy, CURLOPT_POST, 1L);
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->request.body.data());
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
+                // Small bodies go at once instead of waiting for the server's 100-continue.
+                t->headers = curl_slist_append(t->headers, "Expect:");
+            }
+            for (const std::string& header : t->request.headers) t->headers = curl_slist_append(t->headers, header.c_str());
+            if (t->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
             curl_multi_add_handle(Multi(m_multi), easy);
             running.emplace(easy, std::move(t));
         }

@@ -42,14 +42,28 @@ public:
         // transport's own cap on bodies kept in memory.
         std::int64_t maxBytes = -1;
         std::shared_ptr<Progress> progress;
+        // A POST of `body` when set (sent with its length, never chunked); a GET otherwise.
+        bool post = false;
+        std::string body;
+        // Extra request headers, each "Name: value".
+        std::vector<std::string> headers;
     };
 
     virtual ~HttpTransport() = default;
     // Calls `done` exactly once, on the main thread, possibly before returning.
     virtual void Get(const std::string& url, Done done) = 0;
     // The full form; a transport that knows nothing of time-outs, files or progress answers
-    // through Get (and WebRequest writes the file itself).
-    virtual void Send(Request request, Done done) { Get(request.url, std::move(done)); }
+    // through Get (and WebRequest writes the file itself). Such a transport refuses a POST
+    // rather than turning it into a GET the server never asked for.
+    virtual void Send(Request request, Done done) {
+        if (request.post) {
+            Response refused;
+            refused.error = "this HTTP transport cannot POST";
+            done(std::move(refused));
+            return;
+        }
+        Get(request.url, std::move(done));
+    }
     // Hands finished requests to their `done` on the calling (main) thread; WebRequest calls it
     // once per frame.
     virtual void Poll() {}

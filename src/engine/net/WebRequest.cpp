@@ -57,6 +57,14 @@ std::string PercentDecode(const std::string& s) {
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) { return std::make_shared<WebRequest>(std::move(url)); }
 
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
+    auto request = std::make_shared<WebRequest>(std::move(url));
+    request->m_post = true;
+    request->m_postBody = std::move(body);
+    request->m_contentType = std::move(contentType);
+    return request;
+}
+
 WebRequest::WebRequest(std::string url) : m_url(std::move(url)) {}
 
 WebRequest::~WebRequest() { m_progress->cancelled = true; }
@@ -88,7 +96,9 @@ std::uint64_t WebRequest::downloadedBytes() const {
 void WebRequest::Send() {
     if (m_sent) return;
     m_sent = true;
-    if (StartsWith(m_url, "file://")) {
+    if (StartsWith(m_url, "file://") && m_post) {
+        Finish(Result::ConnectionError, 0, {}, "a file URL cannot take a POST: " + m_url);
+    } else if (StartsWith(m_url, "file://")) {
         SendFile();
     } else if (StartsWith(m_url, "http://") || StartsWith(m_url, "https://")) {
         if (Engine* engine = Engine::Current()) engine->GetService<HttpPump>();
@@ -99,6 +109,9 @@ void WebRequest::Send() {
         request.bodyFile = m_downloadFile;
         request.maxBytes = m_maxBytes;
         request.progress = m_progress;
+        request.post = m_post;
+        request.body = m_postBody;
+        if (!m_contentType.empty()) request.headers.push_back("Content-Type: " + m_contentType);
         TransportSlot()->Send(std::move(request), [self](HttpTransport::Response response) {
             std::shared_ptr<WebRequest> request = self.lock();
             if (request && !request->isDone()) request->Answer(std::move(response));

@@ -20,6 +20,8 @@ public:
     enum class Result { InProgress, Success, ConnectionError, ProtocolError };
 
     static std::shared_ptr<WebRequest> Get(std::string url);
+    // A POST of `body` with the given Content-Type; only http:// and https:// can take one.
+    static std::shared_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType);
 
     ~WebRequest();
 
@@ -73,6 +75,9 @@ private:
     int m_timeoutSeconds = -1;
     std::string m_downloadFile;
     std::int64_t m_maxBytes = -1;
+    bool m_post = false;
+    std::string m_postBody;
+    std::string m_contentType;
     std::string m_bodyFile;
     std::shared_ptr<HttpTransport::Progress> m_progress = std::make_shared<HttpTransport::Progress>();
 };

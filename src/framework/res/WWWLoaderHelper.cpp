@@ -1,8 +1,14 @@
 #include "framework/res/WWWLoaderHelper.h"
 
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 #include "framework/messaging/Singleton.h"
+#include "framework/net/AccountReply.h"
+#include "framework/net/AppBaseDataVO.h"
 #include "framework/timing/SimpleRoutineMgr.h"
+#include "framework/ui/overlays/TipsMediator.h"
+#include "framework/util/ToolMgrBehaviour.h"
 
 namespace Vudura {
 
@@ -41,6 +47,21 @@ engine::Routine Repeat(RequestPtr request, float interval, std::function<void(Re
         engine::WaitForSeconds pause{interval};
         co_await pause;
     }
+}
+
+// A failure found before anything was sent still reaches the caller on a later frame, as every
+// other answer does: callers start their countdowns after the call.
+engine::Routine FailNextFrame(std::string reason, WWWLoaderHelper::FailReason failCallBack) {
+    engine::NextFrame next;
+    co_await next;
+    if (failCallBack) failCallBack(reason);
+}
+
+// Decrypted replies that are not JSON are logged, but only their start: a reply that is not
+// what it should be is of no use at length.
+std::string LogSample(const std::string& text) {
+    constexpr std::size_t LIMIT = 200;
+    return text.size() <= LIMIT ? text : text.substr(0, LIMIT) + "...";
 }
 
 std::shared_ptr<engine::Sprite> WholeSprite(const std::shared_ptr<engine::Texture>& texture) {
@@ -112,6 +133,41 @@ engine::RoutineHandle WWWLoaderHelper::RepeateCallBackDownLoad(const std::string
     request->SetMaxBytes(maxBytes);
     request->Send();
     return SimpleRoutineMgr::Ins().StartRoutine(Repeat(request, fInterval, std::move(callBack)));
+}
+
+void WWWLoaderHelper::PostAccountForm(const std::string& url, const WWWForm& f,
+                                      std::function<std::string(const nlohmann::json&)> deliver,
+                                      FailReason failCallBack) {
+    const AppBaseDataVO& settings = AppBaseDataVO::Ins();
+    std::string body;
+    try {
+        body = ToolMgrBehaviour::EncryptJava(settings.SPublicKey, f.Encode(), "UTF-8");
+    } catch (const std::invalid_argument& e) {
+        const std::string reason = std::string("the form cannot be encrypted: ") + e.what();
+        engine::Log::Error(reason + " " + url);
+        SimpleRoutineMgr::Ins().StartRoutine(FailNextFrame(reason, std::move(failCallBack)));
+        return;
+    }
+    const std::string replyKey = settings.SPassWords;
+    Start(engine::WebRequest::Post(url, std::move(body), "application/json;charset=utf-8"),
+          [url, replyKey, deliver, failCallBack](RequestPtr request) {
+              if (!Succeeded(request)) {
+                  engine::Log::Warning(url + "   HTTP 服务器连接失败:" + request->error());
+                  if (failCallBack) failCallBack(request->error());
+                  return;
+              }
+              const AccountReply reply = AccountReply::Read(request->text(), replyKey);
+              std::string reason = reply.error;
+              if (reply.ok && reply.ret_code != 0) {
+                  TipsMediator::Show(reply.ret_message);
+                  return;
+              }
+              if (reply.ok) reason = deliver(reply.ret_data);
+              if (reason.empty()) return;
+              if (!reply.plainText.empty()) engine::Log::Error("sJson :" + LogSample(reply.plainText));
+              engine::Log::Error(reason + " " + url);
+              if (failCallBack) failCallBack(reason);
+          });
 }
 
 void WWWLoaderHelper::DownLoadImgNew(const std::string& urlPath, bool isReDownLoad,

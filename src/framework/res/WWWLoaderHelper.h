@@ -6,10 +6,14 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/net/WebRequest.h"
 #include "engine/res/Sprite.h"
 #include "engine/res/Texture.h"
 #include "engine/routine/Routine.h"
+#include "framework/net/VoInterfaceData.h"
+#include "framework/res/WWWForm.h"
 
 namespace Vudura {
 
@@ -20,6 +24,7 @@ class WWWLoaderHelper {
 public:
     using RequestPtr = std::shared_ptr<engine::WebRequest>;
     using Fail = std::function<void()>;
+    using FailReason = std::function<void(const std::string& reason)>;
 
     // Empty resPath: nothing. file:// addresses (packaged files) work too.
     static void DownLoad(const std::string& resPath, std::function<void(RequestPtr)> callBack, Fail failCallBack);
@@ -36,6 +41,31 @@ public:
                                                          std::function<void(RequestPtr)> callBack, int nTimerOut,
                                                          const std::string& bodyFile = {}, std::int64_t maxBytes = -1);
 
+    // The account service's encrypted POST: the form RSA-encrypted with the SPublicKey setting,
+    // the reply DES-decrypted with SPassWords and read as VoInterfaceData<T> (T from ret_data
+    // through from_json). ret_code 0: successCallBack(ret_data); any other ret_code: the tip
+    // shows ret_message and nothing is called. A transport error, a reply that does not decrypt
+    // or is not such JSON, or a form that cannot be encrypted: failCallBack(reason), once, on a
+    // later frame, and nothing is thrown. Neither the form nor the reply is logged: they carry
+    // signatures and codes.
+    template <typename T>
+    static void PostEnumerator(const std::string& url, const WWWForm& f, std::function<void(const T&)> successCallBack,
+                               FailReason failCallBack) {
+        PostAccountForm(
+            url, f,
+            [successCallBack](const nlohmann::json& retData) -> std::string {
+                T value{};
+                try {
+                    if (!retData.is_null()) value = retData.get<T>();
+                } catch (const nlohmann::json::exception& e) {
+                    return std::string("ret_data does not read: ") + e.what();
+                }
+                if (successCallBack) successCallBack(value);
+                return {};
+            },
+            std::move(failCallBack));
+    }
+
     // The cached sprite for the address unless isReDownLoad; otherwise a fresh download.
     static void DownLoadImgNew(const std::string& urlPath, bool isReDownLoad,
                                std::function<void(std::shared_ptr<engine::Sprite>)> callBack);
@@ -46,6 +76,10 @@ public:
     static const std::map<std::string, std::shared_ptr<engine::Sprite>>& urlDownLoadDic() { return urlDictionary(); }
 
 private:
+    // The untyped body of PostEnumerator: `deliver` reads ret_data into the caller's type and
+    // calls on; it answers why it could not ("" when it could).
+    static void PostAccountForm(const std::string& url, const WWWForm& f,
+                                std::function<std::string(const nlohmann::json&)> deliver, FailReason failCallBack);
     static std::map<std::string, std::shared_ptr<engine::Sprite>>& urlDictionary();
 };
 
