@@ -12,7 +12,7 @@
 #include "framework/net/login/LoginRequests.h"
 #include "framework/ui/overlays/ChrysanthemumMediator.h"
 #include "framework/ui/overlays/TipsMediator.h"
-#include "login.pb.h"
+#include "net/proto/login.pb.h"
 
 namespace Vudura {
 namespace {

@@ -14,7 +14,7 @@
 #include "framework/sdk/SdkMgr.h"
 #include "framework/ui/overlays/ChrysanthemumMediator.h"
 #include "framework/util/ToolMgrBehaviour.h"
-#include "login.pb.h"
+#include "net/proto/login.pb.h"
 
 namespace Vudura {
 namespace {
