@@ -17,6 +17,10 @@
 namespace Vudura {
 namespace {
 
+// The login server's refusals as it words them, so the catalogues carry them.
+[[maybe_unused]] constexpr const char* SERVER_TEXTS[] = {engine::TrId("签名错误"), engine::TrId("账号或密码错误"),
+                                                         engine::TrId("验证码错误")};
+
 template <class T>
 const T* Record(const Object& msg) {
     const NetMessage* message = msg.TryAs<NetMessage>();

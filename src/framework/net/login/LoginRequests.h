@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/i18n/Tr.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,8 +26,8 @@ public:
     static constexpr int BACK_TO_GAME_SVR = 2004;
     static constexpr int LOGIN_ERROR_RETURN2 = 2103;
 
-    static constexpr const char* BUSY_TEXT = "请求登录中...";
-    static constexpr const char* TIMEOUT_TEXT = "游戏登录超时!";
+    static constexpr const char* BUSY_TEXT = engine::TrId("请求登录中...");
+    static constexpr const char* TIMEOUT_TEXT = engine::TrId("游戏登录超时!");
     static constexpr float BUSY_TIMEOUT = 5.0f;
 
     static bool SendUserLogin(std::int64_t playerId, const std::string& password);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/i18n/Tr.h"
+
 #include "engine/core/Object.h"
 #include "framework/ui/UIView.h"
 
@@ -18,7 +20,7 @@ public:
     static constexpr const char* LOGIN_TIMER_TAG = "Login";
     static constexpr float AUTO_LOGIN_DELAY = 0.2f;
     // A desktop has no sign-in SDK behind the account button.
-    static constexpr const char* NO_ACCOUNT_SDK_TEXT = "Account sign-in is not available on this computer";
+    static constexpr const char* NO_ACCOUNT_SDK_TEXT = engine::TrId("Account sign-in is not available on this computer");
 
     using UIView::UIView;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/i18n/Tr.h"
+
 #include <string>
 
 #include "engine/core/Object.h"
@@ -26,9 +28,9 @@ public:
     static constexpr int CODE_LIMIT = 6;
     static constexpr int COUNTDOWN_SECONDS = 60;
     static constexpr const char* COUNTDOWN_TAG = "PhoneLoginCountdown";
-    static constexpr const char* BAD_PHONE_TEXT = "请输入正确的手机号!";
-    static constexpr const char* BAD_INPUT_TEXT = "您输入的手机号或验证码格式有误!";
-    static constexpr const char* SEND_FAILED_TEXT = "验证码发送异常,请稍后再次尝试!";
+    static constexpr const char* BAD_PHONE_TEXT = engine::TrId("请输入正确的手机号!");
+    static constexpr const char* BAD_INPUT_TEXT = engine::TrId("您输入的手机号或验证码格式有误!");
+    static constexpr const char* SEND_FAILED_TEXT = engine::TrId("验证码发送异常,请稍后再次尝试!");
 
     using UIView::UIView;
 
