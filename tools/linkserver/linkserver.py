@@ -3,16 +3,25 @@
 
 Every client frame is checked: 32-bit little-endian length counting itself, DES-ECB ciphertext
 (zero padded) of the Base64 text of a 32-byte header plus a protocol-buffer body. Heartbeats
-(0, 0) are answered with the server time in Unix milliseconds; any other command is echoed back
-with its sub-command + 1000 and the same body. --mode makes the server misbehave on purpose.
+(0, 0) are answered with the server time in Unix milliseconds; the login requests (100, 1100 /
+1102 / 1103) are answered as accounts.py says; any other command is echoed back with its
+sub-command + 1000 and the same body. --mode makes the server misbehave on purpose.
 
   linkserver.py --key KEY8CHAR [--port 0] [--mode normal|silent|slow|split|two|len0|len4|len2g|
                 badpad|badb64|badproto|cutmid|flood] [--flood N]
+                [--salt SALT] [--account ID:PASSWORD]... [--drop-after-login SECONDS]
+                [--http-port 0 --rsa-key FILE.pem --skey KEY --des-key KEY8CHAR [--sms-key KEY]
+                 [--http-mode normal|badb64|badpad|notjson|retcode3|silent|status500]]
+  linkserver.py --decode RECORD    record bytes on stdin -> its fields as JSON on stdout
+  linkserver.py --encode RECORD    fields as JSON on stdin -> the record's bytes as hex on stdout
 
-Prints "PORT <n>" on stdout once listening; one line per problem on stderr.
+Prints "PORT <n>" on stdout once listening, "HTTP <n>" once the account service listens, and
+"CODE <phone> <code>", "SMS <phone> <code> <template>", "LOGIN <id> <kind>", "DROPPED <n>" as
+they happen; one line per problem on stderr. A line "DROP" on stdin closes every client link.
 """
 import argparse
 import base64
+import json
 import socket
 import socketserver
 import struct
@@ -21,10 +30,17 @@ import threading
 import time
 
 from Cryptodome.Cipher import DES
+from google.protobuf.message import DecodeError
+
+import accounts
+import records
 
 ARGS = None
 STATS = {"frames": 0, "bad": 0}
 LOCK = threading.Lock()
+ACCOUNTS = None
+CLIENTS = set()
+DROP_TIMER = []
 
 
 def seal(block: bytes, pad: bytes = None) -> bytes:
@@ -78,8 +94,21 @@ class Handler(socketserver.BaseRequestHandler):
         mode = ARGS.mode
         if mode == "silent":
             return
+        answer = None
+        if main == 100:
+            try:
+                answer = ACCOUNTS.login(sub, body)
+            except DecodeError as e:
+                self.bad("login request (100, %d): %s" % (sub, e))
+                return
         if main == 0 and sub == 0:
             block = server_block(0, 0, struct.pack("<q", int(time.time() * 1000)))
+        elif answer is not None:
+            reply_sub, record = answer
+            payload = b"\xff\xff\xff\xff" if mode == "badproto" else record.SerializeToString()
+            block = server_block(100, reply_sub, payload)
+            if reply_sub != 2103:
+                logged_in()
         else:
             payload = b"\xff\xff\xff\xff" if mode == "badproto" else body
             block = server_block(main, sub + 1000, payload)
@@ -115,6 +144,14 @@ class Handler(socketserver.BaseRequestHandler):
             return
         self.send(data)
 
+    def setup(self):
+        with LOCK:
+            CLIENTS.add(self.request)
+
+    def finish(self):
+        with LOCK:
+            CLIENTS.discard(self.request)
+
     def handle(self):
         buf = b""
         try:
@@ -148,23 +185,103 @@ class Handler(socketserver.BaseRequestHandler):
         print("BAD " + why, file=sys.stderr, flush=True)
 
 
+def drop_all():
+    with LOCK:
+        links = list(CLIENTS)
+    for link in links:
+        try:
+            link.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+    print("DROPPED %d" % len(links), flush=True)
+
+
+def logged_in():
+    """--drop-after-login drops every link once, that many seconds after the first login."""
+    if ARGS.drop_after_login is None:
+        return
+    with LOCK:
+        if DROP_TIMER:
+            return
+        DROP_TIMER.append(threading.Timer(ARGS.drop_after_login, drop_all))
+    DROP_TIMER[0].daemon = True
+    DROP_TIMER[0].start()
+
+
+def read_commands():
+    for line in sys.stdin:
+        if line.strip() == "DROP":
+            drop_all()
+
+
+def account_seed(text):
+    player_id, sep, password = text.partition(":")
+    if not sep or not player_id.isdigit():
+        raise argparse.ArgumentTypeError("an account is ID:PASSWORD")
+    return int(player_id), password
+
+
+def convert(args):
+    """--decode / --encode: one record between its bytes and its fields, for the client's tests."""
+    try:
+        if args.decode:
+            msg = records.decode(args.decode, sys.stdin.buffer.read())
+            print(json.dumps(records.to_json(msg), ensure_ascii=False), flush=True)
+        else:
+            msg = records.from_json(args.encode, json.loads(sys.stdin.buffer.read().decode("utf-8")))
+            print(msg.SerializeToString().hex(), flush=True)
+    except KeyError as e:
+        print("no record %s" % e, file=sys.stderr)
+        return 2
+    except (DecodeError, ValueError, TypeError, AttributeError) as e:
+        print("%s: %s" % (type(e).__name__, e), file=sys.stderr)
+        return 1
+    return 0
+
+
 class Server(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
 
 
 def main():
-    global ARGS
+    global ARGS, ACCOUNTS
     parser = argparse.ArgumentParser()
-    parser.add_argument("--key", required=True)
+    parser.add_argument("--key")
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--mode", default="normal")
     parser.add_argument("--flood", type=int, default=100000)
+    parser.add_argument("--salt", default="")
+    parser.add_argument("--account", type=account_seed, action="append", default=[])
+    parser.add_argument("--drop-after-login", type=float)
+    parser.add_argument("--http-port", type=int)
+    parser.add_argument("--http-mode", default="normal",
+                        choices=["normal", "badb64", "badpad", "notjson", "retcode3", "silent", "status500"])
+    parser.add_argument("--rsa-key")
+    parser.add_argument("--skey", default="")
+    parser.add_argument("--des-key", default="")
+    parser.add_argument("--sms-key", default="")
+    parser.add_argument("--decode")
+    parser.add_argument("--encode")
     ARGS = parser.parse_args()
-    if len(ARGS.key.encode("ascii")) != 8:
+    if ARGS.decode or ARGS.encode:
+        sys.exit(convert(ARGS))
+    if not ARGS.key or len(ARGS.key.encode("ascii")) != 8:
         parser.error("the key must be 8 ASCII characters")
+    if ARGS.des_key and len(ARGS.des_key.encode("utf-8")) != 8:
+        parser.error("the DES key of the account service must be 8 bytes")
+    ACCOUNTS = accounts.Accounts(ARGS.salt, ARGS.account)
     with Server(("127.0.0.1", ARGS.port), Handler) as server:
         print("PORT %d" % server.server_address[1], flush=True)
+        if ARGS.http_port is not None:
+            pem = None
+            if ARGS.rsa_key:
+                with open(ARGS.rsa_key, "rb") as f:
+                    pem = f.read()
+            service = accounts.Service(ACCOUNTS, pem, ARGS.skey, ARGS.des_key, ARGS.sms_key, ARGS.http_mode)
+            web = accounts.serve_http(service, ARGS.http_port)
+            print("HTTP %d" % web.server_address[1], flush=True)
+        threading.Thread(target=read_commands, daemon=True).start()
         server.serve_forever()
 
 
