@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -20,6 +21,10 @@ namespace {
 using Vudura::LoginDataStore;
 
 class LoginDataStoreTest : public ::testing::Test {
+public:
+    std::string Stored() const { return engine::PlayerPrefs::GetString(LoginDataStore::KEY); }
+    std::string SecretPath() const { return m_dir.File(engine::InstallSecret::FILE_NAME); }
+
 protected:
     void SetUp() override {
         m_previous = engine::Paths::DataDir();
@@ -30,9 +35,6 @@ protected:
         engine::PlayerPrefs::Close();
         engine::Paths::SetDataDir(m_previous);
     }
-    std::string Stored() const { return engine::PlayerPrefs::GetString(LoginDataStore::KEY); }
-    std::string SecretPath() const { return m_dir.File(engine::InstallSecret::FILE_NAME); }
-
     testsupport::TempDir m_dir;
     std::string m_previous;
 };

@@ -27,11 +27,17 @@ void Mask(google::protobuf::Message& message) {
         }
         if (field->is_repeated() || !PacketLog::IsSecretFieldName(field->name()) || !reflection->HasField(message, field))
             continue;
-        // A number (a verification code) has no "***": it is left out of the trace instead.
-        if (field->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_STRING)
-            reflection->SetString(&message, field, "***");
-        else
-            reflection->ClearField(&message, field);
+        // A number (a verification code) has no "***": it shows as 0. Clearing it instead would
+        // leave a required field unset, which the printer refuses.
+        using Cpp = google::protobuf::FieldDescriptor::CppType;
+        switch (field->cpp_type()) {
+            case Cpp::CPPTYPE_STRING: reflection->SetString(&message, field, "***"); break;
+            case Cpp::CPPTYPE_INT32: reflection->SetInt32(&message, field, 0); break;
+            case Cpp::CPPTYPE_INT64: reflection->SetInt64(&message, field, 0); break;
+            case Cpp::CPPTYPE_UINT32: reflection->SetUInt32(&message, field, 0); break;
+            case Cpp::CPPTYPE_UINT64: reflection->SetUInt64(&message, field, 0); break;
+            default: break;
+        }
     }
 }
 

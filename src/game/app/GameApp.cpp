@@ -216,9 +216,14 @@ int GameApp::RunToHall(engine::Engine& engine) {
         return screens && screens->IsShow(Vudura::UIViewIDConstants::GAME_HALL_VIEW);
     };
     int frames = 0;
+    const auto paceFrom = std::chrono::steady_clock::now();
     while (!hallShown() && frames < MAX_FRAMES && !engine.QuitRequested()) {
         engine.Step(FRAME_SECONDS);
         ++frames;
+        // The login waits on a server in real time (and its time-outs run in game time), so
+        // frames may not run ahead of the clock; the start-up alone needs no wait.
+        if (m_options.login)
+            std::this_thread::sleep_until(paceFrom + std::chrono::microseconds(static_cast<long long>(frames * FRAME_SECONDS * 1e6)));
     }
     if (!hallShown()) {
         std::cout << "the hall did not show within " << MAX_FRAMES << " frames" << std::endl;
