@@ -12,6 +12,8 @@
 #include "game/core/Card3DGuide.h"
 #include "game/core/GuiderController.h"
 #include "game/startup/LoadingInitMgrBehaviour.h"
+#include "game/startup/LoginInitMgrBehaviour.h"
+#include "game/startup/LoginUIMgrBehaviour.h"
 #include "game/startup/LoadingUIMgrBehaviour.h"
 #include "game/screens/TreasureBox.h"
 
@@ -29,6 +31,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<RayCastHitControl>("RayCastHitControl");
     engine::ComponentRegistry::Register<LoadingInitMgrBehaviour>("LoadingInitMgrBehaviour");
     engine::ComponentRegistry::Register<LoadingUIMgrBehaviour>("LoadingUIMgrBehaviour");
+    engine::ComponentRegistry::Register<LoginInitMgrBehaviour>("LoginInitMgrBehaviour");
+    engine::ComponentRegistry::Register<LoginUIMgrBehaviour>("LoginUIMgrBehaviour");
     engine::ComponentRegistry::Register<TreasureBox>("TreasureBox");
     engine::ComponentRegistry::Register<Card3DGuide>("Card3DGuide");
     engine::ComponentRegistry::Register<GuiderController>("GuiderController");

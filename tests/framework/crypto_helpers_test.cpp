@@ -73,6 +73,34 @@ TEST(ToolMgrBehaviourTest, AccountServiceDesIsCbcHexWithOneBlockForEmptyText) {
     EXPECT_THROW(ToolMgrBehaviour::DESDecrypt(std::string_view(hex), "otherkey"), std::invalid_argument);
 }
 
+TEST(ToolMgrBehaviourTest, ReferrerAndChannelFromTheClipboardWithinBounds) {
+    struct Case {
+        std::string text;
+        int fatherId;
+        int channelCode;
+    };
+    const Case cases[] = {
+        {"channelCode=7&nPlayerId=42", 42, 7},
+        {"nPlayerId=42&channelCode=7", 42, 7},
+        {"hello world", 0, 0},
+        {"", 0, 0},
+        {"channelCode=7", 0, 7},
+        {"channelCode=99999999999999999999&nPlayerId=42", 42, 0},  // too large for int32
+        {"channelCode=2147483648&nPlayerId=2147483647", 2147483647, 0},
+        {"channelCode=seven&nPlayerId=4x2", 0, 0},
+        {"channelCode=-5&nPlayerId=3", 3, 0},
+        {"channelCode=&nPlayerId==&&", 0, 0},
+        {"channelCode=7&nPlayerId=42" + std::string(5000, ' '), 0, 0},  // a clipboard this big is not a link
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        int fatherId = -1, channelCode = -1;
+        ToolMgrBehaviour::GetFatherId(c.text, fatherId, channelCode);
+        EXPECT_EQ(fatherId, c.fatherId);
+        EXPECT_EQ(channelCode, c.channelCode);
+    }
+}
+
 TEST(ToolMgrBehaviourTest, TextChecks) {
     EXPECT_TRUE(ToolMgrBehaviour::IsPhoneNum("13812345678"));
     EXPECT_FALSE(ToolMgrBehaviour::IsPhoneNum("1381234567"));    // 10 digits

@@ -158,4 +158,25 @@ TEST(PacketLogTest, PasswordsKeysAndSignaturesShowAsStars) {
     EXPECT_EQ(wire.substr(0, 2), std::string("\x08\x0c", 2));
 }
 
+TEST(PacketLogTest, AVerificationCodeIsLeftOutOfTheTrace) {
+    auto mobile = std::make_shared<Platform::Login::MobileLoginReq2>();
+    mobile->set_szmobile("13812345678");
+    mobile->set_ncheckcode(482913);
+    mobile->set_nsex(1);
+    mobile->set_ndevicetype(1);
+    mobile->set_szheadurl("head");
+    mobile->set_szdevicename("box");
+    mobile->set_ndelicateid(42);
+    mobile->set_nchannelcode(7);
+    mobile->set_sztimestamp("1700000000000");
+    mobile->set_szsign("ABCDEF0123");
+    mobile->set_suuid("uuid");
+    mobile->set_sip("10.0.0.5");
+    const std::string json = PacketLog::MessageJson(Object(NetMessage(mobile)));
+    EXPECT_EQ(json.find("482913"), std::string::npos) << json;
+    EXPECT_NE(json.find("nChannelCode"), std::string::npos) << json;
+    // The record itself still carries it.
+    EXPECT_EQ(mobile->ncheckcode(), 482913);
+}
+
 }  // namespace

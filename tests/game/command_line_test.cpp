@@ -86,6 +86,13 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
         {{"--res-mode", "zip"}, "option --res-mode needs bundles or resources, not \"zip\""},
         {{"--res-mode="}, "needs bundles or resources"},
         {{"--res-mode", "Bundles"}, "needs bundles or resources"},
+        {{"--login", "--server", "127.0.0.1"}, "needs HOST:PORT"},
+        {{"--login", "--server", "127.0.0.1:0"}, "needs HOST:PORT"},
+        {{"--login", "--server", "127.0.0.1:65536"}, "needs HOST:PORT"},
+        {{"--login", "--server", ":6101"}, "needs HOST:PORT"},
+        {{"--login", "--server", "a b:6101"}, "needs HOST:PORT"},
+        {{"--login", "--server", "host:61x"}, "needs HOST:PORT"},
+        {{"--server", "127.0.0.1:6101"}, "goes with --login"},
     };
     for (const Case& c : cases) {
         CommandLine cl;
@@ -143,10 +150,22 @@ TEST(CommandLineTest, UpdateAndResourceMode) {
     }
 }
 
+TEST(CommandLineTest, LoginWithAServer) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse({"--login", "--server", "login.example-1.net:7001"}, cl, error)) << error;
+    EXPECT_TRUE(cl.login);
+    EXPECT_EQ(cl.serverHost, "login.example-1.net");
+    EXPECT_EQ(cl.serverPort, 7001);
+    CommandLine plain;
+    ASSERT_TRUE(CommandLine::Parse({}, plain, error));
+    EXPECT_FALSE(plain.login);
+}
+
 TEST(CommandLineTest, HelpNamesEveryOption) {
     const std::string help = CommandLine::HelpText("cubepairs");
     for (const char* option : {"--data-dir", "--headless", "--frames", "--screenshot", "--window-size",
-                               "--fullscreen", "--ui-demo", "--startup", "--demo-board", "--level", "--levels", "--autoplay", "--no-vsync", "--quit-at-hall", "--screenshots", "--frame-stats", "--version", "--verbose", "--update", "--res-mode",
+                               "--fullscreen", "--ui-demo", "--startup", "--demo-board", "--level", "--levels", "--autoplay", "--no-vsync", "--quit-at-hall", "--screenshots", "--frame-stats", "--version", "--verbose", "--update", "--res-mode", "--login", "--server",
                                "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }

@@ -25,9 +25,19 @@ void Mask(google::protobuf::Message& message) {
             }
             continue;
         }
-        if (field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_STRING || field->is_repeated()) continue;
-        if (PacketLog::IsSecretFieldName(field->name()) && reflection->HasField(message, field))
-            reflection->SetString(&message, field, "***");
+        if (field->is_repeated() || !PacketLog::IsSecretFieldName(field->name()) || !reflection->HasField(message, field))
+            continue;
+        // A number (a verification code) has no "***": it shows as 0. Clearing it instead would
+        // leave a required field unset, which the printer refuses.
+        using Cpp = google::protobuf::FieldDescriptor::CppType;
+        switch (field->cpp_type()) {
+            case Cpp::CPPTYPE_STRING: reflection->SetString(&message, field, "***"); break;
+            case Cpp::CPPTYPE_INT32: reflection->SetInt32(&message, field, 0); break;
+            case Cpp::CPPTYPE_INT64: reflection->SetInt64(&message, field, 0); break;
+            case Cpp::CPPTYPE_UINT32: reflection->SetUInt32(&message, field, 0); break;
+            case Cpp::CPPTYPE_UINT64: reflection->SetUInt64(&message, field, 0); break;
+            default: break;
+        }
     }
 }
 
@@ -36,7 +46,7 @@ void Mask(google::protobuf::Message& message) {
 bool PacketLog::IsSecretFieldName(const std::string& name) {
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* word : {"password", "passwd", "key", "sign", "token", "secret"})
+    for (const char* word : {"password", "passwd", "key", "sign", "token", "secret", "checkcode"})
         if (lower.find(word) != std::string::npos) return true;
     return false;
 }

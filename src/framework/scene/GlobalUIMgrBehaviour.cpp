@@ -6,6 +6,8 @@
 #include "framework/net/AppBaseDataVO.h"
 #include "framework/sdk/SocialNetworkMgr.h"
 #include "framework/net/NetConnectProxy.h"
+#include "framework/net/login/LoginNetProxy.h"
+#include "framework/net/login/NetConnectMediator.h"
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
 #include "framework/ui/UIViewIDConstants.h"
 #include "framework/ui/overlays/MaskMediator.h"
@@ -39,6 +41,9 @@ void GlobalUIMgrBehaviour::OnStart() {
 void GlobalUIMgrBehaviour::RegProxys() {
     // Once per process: a second view manager (the login scene's path) finds it registered.
     if (!VelmarFacade::Ins().HasProxy(NetConnectProxy::NAME)) VelmarFacade::Ins().RegisterProxy(std::make_shared<NetConnectProxy>());
+    // The login answers and the re-login after a reconnect outlive the login scene: the link
+    // may drop in any scene. Without a link (the game as it ships) they never hear anything.
+    if (!VelmarFacade::Ins().HasProxy(LoginNetProxy::NAME)) VelmarFacade::Ins().RegisterProxy(std::make_shared<LoginNetProxy>());
 }
 
 void GlobalUIMgrBehaviour::InitUIViews() {
@@ -55,6 +60,7 @@ void GlobalUIMgrBehaviour::RegMediators() {
     RegMediator<MaskMediator>(UIViewIDConstants::MASK_VIEW);
     RegMediator<TipsMediator>(UIViewIDConstants::TIPS_VIEW);
     RegMediator<TipsPanelMediator>(UIViewIDConstants::TIPSPANEL_VIEW);
+    if (!VelmarFacade::Ins().HasMediator(NetConnectMediator::NAME)) RegMediator<NetConnectMediator>(-1);
 }
 
 void GlobalUIMgrBehaviour::InitFinish() {

@@ -34,6 +34,7 @@ public:
     // The keyboard's controls help, over any screen (F1).
     static constexpr int HELP_VIEW = 1065;
     static constexpr int LOGIN_VIEW = 2001;
+    static constexpr int PHONE_LOGIN_VIEW = 2002;
     static constexpr int CommonBgUIView = 90000;
     static constexpr int LOADING_VIEW = 90001;
 };

@@ -1,5 +1,6 @@
 #include "framework/util/ToolMgrBehaviour.h"
 
+#include <charconv>
 #include <chrono>
 #include <regex>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include "engine/crypto/Md5.h"
 #include "engine/crypto/RsaKey.h"
 #include "framework/net/AppBaseDataVO.h"
+#include "framework/sdk/SdkMgr.h"
 #include "framework/util/RSAExtensions.h"
 
 namespace Vudura {
@@ -195,6 +197,40 @@ std::string ToolMgrBehaviour::DecryptCSharp(std::string_view privateKeyCSharp, s
 std::string ToolMgrBehaviour::DecryptPEM(std::string_view privateKeyPEM, std::string_view data,
                                          std::string_view encoding) {
     return RsaDecrypt(RSAExtensions::LoadPrivateKeyPEM(privateKeyPEM), data, encoding);
+}
+
+void ToolMgrBehaviour::GetFatherId(std::string_view clipboardText, int& fatherId, int& channelCode) {
+    constexpr std::size_t MAX_TEXT = 4096;
+    constexpr std::size_t MAX_DIGITS = 10;
+    fatherId = 0;
+    channelCode = 0;
+    if (clipboardText.size() > MAX_TEXT) return;
+    if (clipboardText.find("channelCode") == std::string_view::npos && clipboardText.find("nPlayerId") == std::string_view::npos)
+        return;
+    auto parse = [](std::string_view text, int& out) {
+        if (text.empty() || text.size() > MAX_DIGITS) return;
+        int value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size() && value >= 0) out = value;
+    };
+    std::size_t start = 0;
+    while (start <= clipboardText.size()) {
+        std::size_t amp = clipboardText.find('&', start);
+        if (amp == std::string_view::npos) amp = clipboardText.size();
+        const std::string_view pair = clipboardText.substr(start, amp - start);
+        const std::size_t eq = pair.find('=');
+        if (eq != std::string_view::npos) {
+            const std::string_view name = pair.substr(0, eq);
+            const std::string_view value = pair.substr(eq + 1);
+            if (name.find("channelCode") != std::string_view::npos) parse(value, channelCode);
+            else if (name.find("nPlayerId") != std::string_view::npos) parse(value, fatherId);
+        }
+        start = amp + 1;
+    }
+}
+
+void ToolMgrBehaviour::GetFatherId(int& fatherId, int& channelCode) {
+    GetFatherId(SdkMgr::Ins().GetTextFromClipboard(), fatherId, channelCode);
 }
 
 bool ToolMgrBehaviour::IsPhoneNum(std::string_view phonenumber) {

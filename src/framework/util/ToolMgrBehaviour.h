@@ -61,6 +61,12 @@ public:
     static std::string DecryptPEM(std::string_view privateKeyPEM, std::string_view data, std::string_view encoding);
 
     static bool IsPhoneNum(std::string_view phonenumber);
+    // The referrer and channel an install link left on the clipboard ("channelCode=7&nPlayerId=42"):
+    // both 0 unless the text names one of them. The clipboard is anyone's to fill, so a value
+    // that is not a plain decimal int32 of at most 10 digits, and a text over 4 KB, are ignored.
+    static void GetFatherId(std::string_view clipboardText, int& fatherId, int& channelCode);
+    // The same from the platform's clipboard.
+    static void GetFatherId(int& fatherId, int& channelCode);
     // Removes every character outside the basic multilingual plane (UTF-16 surrogates there).
     static std::string RejectStr(std::string_view str);
     static bool CheckIsFormat(std::string_view strRegex, std::string_view strValue);

@@ -1,5 +1,6 @@
 #include "game/app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace game {
@@ -29,6 +30,16 @@ bool ParseRange(const std::string& text, int& first, int& last) {
         return false;
     }
     return first >= 1 && last >= first;
+}
+
+// "host:port": a host of letters, digits, dots and dashes, a port 1..65535.
+bool ParseServer(const std::string& text, std::string& host, int& port) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon > 253) return false;
+    host = text.substr(0, colon);
+    for (unsigned char c : host)
+        if (!std::isalnum(c) && c != '.' && c != '-') return false;
+    return ParseCount(text.substr(colon + 1), port) && port >= 1 && port <= 65535;
 }
 
 }  // namespace
@@ -149,6 +160,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 error = "option --lang needs a language such as en or zh_CN";
                 return false;
             }
+        } else if (name == "--login") {
+            out.login = true;
+        } else if (name == "--server") {
+            std::string text;
+            if (!takeValue(text)) return false;
+            if (!ParseServer(text, out.serverHost, out.serverPort)) {
+                error = "option --server needs HOST:PORT (a port 1 to 65535), not \"" + text + "\"";
+                return false;
+            }
         } else if (name == "--debug") {
             out.debug = true;
         } else if (name == "--verbose") {
@@ -202,6 +222,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         error = "option --screenshots goes with --autoplay through the screens, in a window";
         return false;
     }
+    if (!out.serverHost.empty() && !out.login) {
+        error = "option --server goes with --login (without it the game opens no connection)";
+        return false;
+    }
     if (!out.screenshot.empty() && out.headless) {
         error = "option --screenshot needs a window; it cannot be used with --headless";
         return false;
@@ -239,6 +263,10 @@ std::string CommandLine::HelpText(const std::string& program) {
            "  --levels A-B     the levels --autoplay plays, in order (default: all of them)\n"
            "  --screenshots DIR  with --autoplay: save a picture of every screen it shows\n"
            "                   (each tutorial step, the panels, the failure popup) in DIR\n"
+           "  --login          sign in to the login server first (the login screens), then\n"
+           "                   the hall\n"
+           "  --server HOST:PORT  with --login: this login server instead of the settings'\n"
+           "                   LoginIp and LoginPort\n"
            "  --debug          show the debug panel's button (GM) in a level\n"
            "  --no-vsync       do not wait for the display (benchmarks)\n"
            "  --quit-at-hall   stop at the first frame that shows the hall, print the start-up\n"

@@ -53,6 +53,11 @@ struct CommandLine {
     std::string language;
     // Offer the tester's debug panel in a level.
     bool debug = false;
+    // The login scene (sign in to the login server, then the hall) instead of the hall straight away.
+    bool login = false;
+    // With --login: this server instead of the LoginIp/LoginPort settings.
+    std::string serverHost;
+    int serverPort = 0;
     // Every log line on the console, not only warnings and errors (the log file always has all).
     bool verbose = false;
 

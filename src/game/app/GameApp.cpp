@@ -216,9 +216,14 @@ int GameApp::RunToHall(engine::Engine& engine) {
         return screens && screens->IsShow(Vudura::UIViewIDConstants::GAME_HALL_VIEW);
     };
     int frames = 0;
+    const auto paceFrom = std::chrono::steady_clock::now();
     while (!hallShown() && frames < MAX_FRAMES && !engine.QuitRequested()) {
         engine.Step(FRAME_SECONDS);
         ++frames;
+        // The login waits on a server in real time (and its time-outs run in game time), so
+        // frames may not run ahead of the clock; the start-up alone needs no wait.
+        if (m_options.login)
+            std::this_thread::sleep_until(paceFrom + std::chrono::microseconds(static_cast<long long>(frames * FRAME_SECONDS * 1e6)));
     }
     if (!hallShown()) {
         std::cout << "the hall did not show within " << MAX_FRAMES << " frames" << std::endl;
@@ -285,6 +290,7 @@ int GameApp::Run() {
 
     StartupSettings::SetDebugFromCommandLine(m_options.debug);
     StartupSettings::SetResModeFromCommandLine(m_options.resMode);
+    StartupSettings::SetServerFromCommandLine(m_options.serverHost, m_options.serverPort);
     engine::RegisterEngineComponents();
     engine::RegisterUiComponents();
     Vudura::RegisterFrameworkComponents();
@@ -329,8 +335,9 @@ int GameApp::RunOn(engine::Engine& engine, bool windowed) {
         }
         m_pushTileBuilder(m_options);
     } else {
-        // The game as it ships: the start-up scene brings up the hall.
-        if (!Startup::Run()) return 1;
+        // The game as it ships: the start-up scene brings up the hall; with --login the login
+        // scene signs in first and then loads the hall.
+        if (!(m_options.login ? Startup::RunLogin() : Startup::Run())) return 1;
         if (m_options.autoplay) return RunScreenAutoplay(engine, windowed);
         if (m_options.quitAtHall) return RunToHall(engine);
         if (!m_options.crashOnPurpose.empty()) {

@@ -31,6 +31,16 @@ void LoadingInitMgrBehaviour::Deserialize(const engine::PropertyReader& reader) 
 }
 
 void LoadingInitMgrBehaviour::OnInit() {
+    ApplySettings();
+    Vudura::CrashReportMgr::Start(IsOpenDebug);
+
+    if (!gameObject()->GetComponent<LoadingUIMgrBehaviour>()) gameObject()->AddComponent<LoadingUIMgrBehaviour>();
+
+    const Vudura::AppBaseDataVO& data = Vudura::AppBaseDataVO::Ins();
+    Vudura::UsageAnalyticsMgr::Start(data.IsOpenUsageAnalytics, data.UsageAnalyticsKey);
+}
+
+void LoadingInitMgrBehaviour::ApplySettings() {
     const StartupSettings settings = StartupSettings::Load();
     SKey = settings.SKey;
     SSvrKey = settings.SSvrKey;
@@ -49,6 +59,10 @@ void LoadingInitMgrBehaviour::OnInit() {
     data.SmsKey = settings.SmsKey;
     data.SmsTemplate = settings.SmsTemplate;
     data.ApplyDefaultLoginIp(settings.LoginIp);
+    if (!StartupSettings::CommandLineServerHost().empty()) {
+        data.LoginIp = StartupSettings::CommandLineServerHost();
+        data.LoginPort = StartupSettings::CommandLineServerPort();
+    }
     // The run's setting (or --res-mode) chooses where resources come from; the scene's value
     // stands when neither says.
     if (settings.res_mode == ResourceMode::BUNDLES) ResLoadType = Vudura::ResLoadType::AssetBundle;
@@ -68,12 +82,6 @@ void LoadingInitMgrBehaviour::OnInit() {
         data.SetRegularData(settings.RegularRealmName1, settings.RegularRealmName2);
     else
         data.SetDebugData(settings.DebugRealmName1);
-
-    Vudura::CrashReportMgr::Start(IsOpenDebug);
-
-    if (!gameObject()->GetComponent<LoadingUIMgrBehaviour>()) gameObject()->AddComponent<LoadingUIMgrBehaviour>();
-
-    Vudura::UsageAnalyticsMgr::Start(data.IsOpenUsageAnalytics, data.UsageAnalyticsKey);
 }
 
 }  // namespace game

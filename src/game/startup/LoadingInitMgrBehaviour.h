@@ -32,6 +32,8 @@ public:
 
 protected:
     void OnInit() override;
+    // The scene's switches and the deployment's settings into the application data record.
+    void ApplySettings();
 };
 
 }  // namespace game

@@ -17,6 +17,15 @@ bool Startup::Run() {
     return engine->GetService<engine::SceneManager>().LoadScene(SCENE);
 }
 
+bool Startup::RunLogin() {
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine) {
+        engine::Log::Error("start-up: no engine to load the login scene into");
+        return false;
+    }
+    return engine->GetService<engine::SceneManager>().LoadScene(LOGIN_SCENE);
+}
+
 Vudura::UIMgr* Startup::Screens() {
     engine::GameObject* init = engine::GameObject::Find(INITIALISER_OBJECT);
     auto* manager = init ? init->GetComponent<LoadingUIMgrBehaviour>() : nullptr;

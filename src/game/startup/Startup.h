@@ -18,6 +18,9 @@ public:
     // Loads the scene into the current engine (before the call returns when outside a frame).
     // False, logged, when there is no engine or no such scene.
     static bool Run();
+    // The login scene "Login" instead: the login screens, then the scene "Hall".
+    static bool RunLogin();
+    static constexpr const char* LOGIN_SCENE = "Login";
 
     // The game's view table once the scene runs (which screens exist and which are shown); null
     // before, or in a scene without it.

@@ -28,6 +28,7 @@ std::vector<std::pair<const char*, std::string StartupSettings::*>> Fields() {
             {"RegularRealmName1", &StartupSettings::RegularRealmName1},
             {"RegularRealmName2", &StartupSettings::RegularRealmName2},
             {"DebugRealmName1", &StartupSettings::DebugRealmName1},
+            {"SzInterfaceUrl", &StartupSettings::SzInterfaceUrl},
             {"ip_echo_url", &StartupSettings::ip_echo_url},
             {"asset_url", &StartupSettings::asset_url},
             {"ca_file", &StartupSettings::ca_file},
@@ -38,7 +39,10 @@ std::vector<std::pair<const char*, std::string StartupSettings::*>> Fields() {
 std::vector<std::pair<const char*, bool StartupSettings::*>> Switches() {
     return {{"debug", &StartupSettings::debug},
             {"usageAnalytics", &StartupSettings::usageAnalytics},
-            {"socialNetwork", &StartupSettings::socialNetwork}};
+            {"socialNetwork", &StartupSettings::socialNetwork},
+            {"login_account", &StartupSettings::login_account},
+            {"login_guest", &StartupSettings::login_guest},
+            {"login_phone", &StartupSettings::login_phone}};
 }
 
 constexpr const char* LINK_MAX_FRAME_KEY = "link_max_frame_bytes";

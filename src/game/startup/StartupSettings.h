@@ -35,6 +35,13 @@ struct StartupSettings {
     std::string RegularRealmName1;
     std::string RegularRealmName2;
     std::string DebugRealmName1;
+    // The account web service's base address ("http://host:port/api/") and which login buttons
+    // show, until the server's game configuration says otherwise. A desktop has no sign-in SDK
+    // for the account button, so it is off unless asked for.
+    std::string SzInterfaceUrl;
+    bool login_account = false;
+    bool login_guest = true;
+    bool login_phone = true;
     // The debug panel's button is shown in a level.
     bool debug = false;
     // The outside services, each off unless turned on here ("usageAnalytics", "socialNetwork"),
@@ -47,6 +54,13 @@ struct StartupSettings {
     static void SetDebugFromCommandLine(bool on) { s_commandLineDebug = on; }
     // The --res-mode option of this run ("" : none): wins over "res_mode".
     static void SetResModeFromCommandLine(std::string mode) { s_commandLineResMode = std::move(mode); }
+    // The login server the command line named (--server), over the settings and the preferences.
+    static void SetServerFromCommandLine(std::string host, int port) {
+        s_commandLineServerHost = std::move(host);
+        s_commandLineServerPort = port;
+    }
+    static const std::string& CommandLineServerHost() { return s_commandLineServerHost; }
+    static int CommandLineServerPort() { return s_commandLineServerPort; }
     // Content delivery (not secrets, but deployment choices like the addresses above):
     // the address-echo service asked once at start-up ("" : not asked),
     std::string ip_echo_url;
@@ -75,6 +89,8 @@ struct StartupSettings {
 private:
     static inline bool s_commandLineDebug = false;
     static inline std::string s_commandLineResMode;
+    static inline std::string s_commandLineServerHost;
+    static inline int s_commandLineServerPort = 0;
 };
 
 }  // namespace game

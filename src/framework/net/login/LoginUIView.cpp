@@ -1,0 +1,63 @@
+#include "framework/net/login/LoginUIView.h"
+
+#include "engine/core/Log.h"
+#include "engine/i18n/Tr.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "framework/mvc/VelmarFacade.h"
+#include "framework/net/AppBaseDataVO.h"
+#include "framework/net/login/LoginDataStore.h"
+#include "framework/net/login/LoginRequests.h"
+#include "framework/timing/TimerCountHelper.h"
+#include "framework/ui/UIViewDisplayNotificationConstants.h"
+#include "framework/ui/overlays/TipsMediator.h"
+
+namespace Vudura {
+
+void LoginUIView::OnControlInit() {
+    m_account = FindChildObject("Panel/Btn_Account");
+    m_guest = FindChildObject("Panel/Btn_YouKe");
+    m_phone = FindChildObject("Panel/Btn_Phone");
+}
+
+void LoginUIView::OnRegControlEvent() {
+    auto onClick = [](engine::GameObject* object, std::function<void()> action) {
+        if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
+            button->onClick().AddListener(std::move(action));
+    };
+    onClick(m_account.Get(), [] { TipsMediator::Show(engine::Tr(NO_ACCOUNT_SDK_TEXT)); });
+    onClick(m_guest.Get(), [] {
+        if (LoginRequests::SendYouKeLogin()) LoginRequests::ShowBusy();
+    });
+    onClick(m_phone.Get(), [] {
+        VelmarFacade::Ins().SendNotification(UIViewDisplayNotificationConstants::SHOW_LG_PhoneLoginUI_VIEW);
+    });
+}
+
+void LoginUIView::OnValueInit1() {
+    if (AppBaseDataVO::Ins().IsOpenTestPanel) return;
+    TimerCountHelper::In(ViewRoot(), LOGIN_TIMER_TAG, AUTO_LOGIN_DELAY, [] { AutoLogin(); });
+}
+
+bool LoginUIView::AutoLogin() {
+    const std::optional<std::string> loginData = LoginDataStore::Load();
+    if (!loginData) return false;
+    std::int64_t playerId = 0;
+    std::string password;
+    if (!LoginRequests::SplitLoginData(*loginData, playerId, password)) {
+        engine::Log::Info("LoginUIView: the stored login has no password part; waiting for the player");
+        return false;
+    }
+    LoginRequests::ShowBusy();
+    return LoginRequests::SendUserLogin(playerId, password);
+}
+
+void LoginUIView::OnShow(const Body* body) {
+    UIView::OnShow(body);
+    const VoLoginData& config = AppBaseDataVO::Ins().VoGameConfig.gameConfig;
+    if (engine::GameObject* b = m_account.Get()) b->SetActive(config.nIsOpenWeiXin == 1);
+    if (engine::GameObject* b = m_guest.Get()) b->SetActive(config.nIsOpenYouKe == 1);
+    if (engine::GameObject* b = m_phone.Get()) b->SetActive(config.nIsOpenShouJi == 1);
+}
+
+}  // namespace Vudura

@@ -1,0 +1,88 @@
+#include "game/startup/LoginUIMgrBehaviour.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "framework/audio/MusicMgr.h"
+#include "framework/net/AppBaseDataVO.h"
+#include "framework/net/AppPlayerDataVO.h"
+#include "framework/net/GameNetMgr.h"
+#include "framework/net/login/LoginUIMediator.h"
+#include "framework/net/login/LoginUIView.h"
+#include "framework/net/login/PhoneLoginUIMediator.h"
+#include "framework/net/login/PhoneLoginUIView.h"
+#include "framework/res/DepthResMgr.h"
+#include "framework/ui/UIViewIDConstants.h"
+#include "framework/ui/overlays/ChrysanthemumMediator.h"
+#include "framework/ui/overlays/ChrysanthemumUIView.h"
+#include "game/core/AduioPathConstant.h"
+#include "game/progress/GameModel.h"
+#include "game/startup/LoginModule.h"
+#include "game/startup/StartupSettings.h"
+
+namespace game {
+
+void LoginUIMgrBehaviour::OnInit() {
+    m_LoginRoot = CreateLayoutObject(LAYOUT_NAME);
+    Vudura::AppBaseDataVO& data = Vudura::AppBaseDataVO::Ins();
+    data.CurrentEnvContext = Vudura::EnvContext::LOGIN;
+    data.CurrentNetType = Vudura::NetType::Login;
+    data.NetMsgTypeC2S = Vudura::MsgTypeClient2Server::Ptotobuf;
+    Vudura::AppPlayerDataVO& player = Vudura::AppPlayerDataVO::Ins();
+    player.PlayerId = 0;
+    player.Clear();
+    // Until the server sends its game configuration, the settings say which login buttons show
+    // and where the account service is.
+    Vudura::VoLoginData& config = data.VoGameConfig.gameConfig;
+    const StartupSettings settings = StartupSettings::Load();
+    if (config.SzInterfaceUrl.empty()) {
+        config.nIsOpenWeiXin = settings.login_account ? 1 : 0;
+        config.nIsOpenYouKe = settings.login_guest ? 1 : 0;
+        config.nIsOpenShouJi = settings.login_phone ? 1 : 0;
+        config.SzInterfaceUrl = settings.SzInterfaceUrl;
+    }
+    GameModel::Ins().Init();
+    Vudura::MusicMgr::Ins().PlayBgm(AduioPathConstant::ADUIO_BGM_PATH, 1.0f);
+}
+
+void LoginUIMgrBehaviour::InitUIViews() {
+    using Ids = Vudura::UIViewIDConstants;
+    RegUIView<Vudura::LoginUIView>(Ids::LOGIN_VIEW, Vudura::LoginUIView::TEMPLATE, mLoginRoot(), false, true);
+    RegUIView<Vudura::PhoneLoginUIView>(Ids::PHONE_LOGIN_VIEW, Vudura::PhoneLoginUIView::TEMPLATE, mLoginRoot(), false,
+                                        true);
+    RegUIView<Vudura::ChrysanthemumUIView>(Ids::CHRYSANTHEMUM_VIEW, Vudura::ChrysanthemumUIView::TEMPLATE, _Canvas4(),
+                                           false, true);
+    // The server switch and the server picker register their views here, under mLoginRoot().
+}
+
+void LoginUIMgrBehaviour::RegMediators() {
+    using Ids = Vudura::UIViewIDConstants;
+    RegMediator<Vudura::LoginUIMediator>(Ids::LOGIN_VIEW);
+    RegMediator<Vudura::PhoneLoginUIMediator>(Ids::PHONE_LOGIN_VIEW);
+    RegMediator<Vudura::ChrysanthemumMediator>(Ids::CHRYSANTHEMUM_VIEW);
+    // ... and their mediators here.
+}
+
+void LoginUIMgrBehaviour::InitFinish() {
+    Vudura::AppBaseDataVO& data = Vudura::AppBaseDataVO::Ins();
+    if (Vudura::GameNetMgr* net = Vudura::GameNetMgr::Ins()) {
+        try {
+            net->Connect(data.LoginIp, data.LoginPort);
+        } catch (const std::logic_error& e) {
+            engine::Log::Error(std::string("login: cannot reach the login server: ") + e.what());
+        }
+    } else {
+        engine::Log::Error("login: no network manager; the login server cannot be reached");
+    }
+    if (Vudura::UIModuleMgr* modules = UIModuleMgrObj()) modules->PushModule(std::make_unique<LoginModule>());
+}
+
+void LoginUIMgrBehaviour::OnCleanup() {
+    UIMgrBehaviour::OnCleanup();
+    if (engine::GameObject* root = m_LoginRoot.Get()) engine::Destroy(root);
+    m_LoginRoot = nullptr;
+    Vudura::DepthResMgr::Ins().Release("Login");
+}
+
+}  // namespace game
