@@ -21,4 +21,4 @@ run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 cp -r "$won/." "$run/"
 xvfb-run -a -s "-screen 0 1280x1024x24" taskset -c 0,1 env LP_NUM_THREADS=2 \
-    "$game" --autoplay --levels "$levels" --frame-stats --no-vsync --data-dir "$run" 2>/dev/null
+    "$game" --autoplay --levels "$levels" --frame-stats --no-vsync --data-dir "$run" ${BENCH_VERBOSE:+--verbose} 2>"${BENCH_LOG:-/dev/null}"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -40,6 +41,32 @@ TEST(FrameTimes, MedianP95AndMaxByNearestRank) {
 TEST(FrameTimes, SummaryGivesCountAndMilliseconds) {
     EXPECT_EQ(Of({4, 1, 3, 2}).Summary(), "4 frames, median 2.00 ms, p95 4.00 ms, max 4.00 ms");
     EXPECT_EQ(Of({}).Summary(), "0 frames, median 0.00 ms, p95 0.00 ms, max 0.00 ms");
+}
+
+TEST(FrameTimes, SlowestFramesKeepTheirPhasesSlowestFirst) {
+    FrameTimes times;
+    EXPECT_EQ(times.Slowest(), "");
+    // Frame i takes i ms except frame 3, the spike; twice as many frames as are kept.
+    const int frames = static_cast<int>(FrameTimes::SLOWEST_KEPT) * 2;
+    for (int i = 1; i <= frames; ++i) {
+        FrameTimes::Phases phases;
+        phases.frame = static_cast<std::uint64_t>(i);
+        const double ms = i == 3 ? 90.0 : i;
+        phases.update = ms * 0.5 / 1000.0;
+        phases.render = ms * 0.25 / 1000.0;
+        phases.finish = ms * 0.25 / 1000.0;
+        times.Add(ms / 1000.0, phases);
+    }
+    EXPECT_EQ(times.Count(), static_cast<std::size_t>(frames));
+    const std::string slowest = times.Slowest();
+    EXPECT_EQ(slowest.rfind("frame 3 90.00 ms (update 45.00, render 22.50, finish 22.50, end 0.00); frame 16 16.00 ms", 0), 0u)
+        << slowest;
+    // The spike and the seven longest of the rest; the eighth longest (frame 9) is left out.
+    EXPECT_NE(slowest.find("; frame 10 10.00 ms"), std::string::npos) << slowest;
+    EXPECT_EQ(slowest.find("frame 9 "), std::string::npos) << slowest;
+    EXPECT_EQ(slowest.find("frame 1 "), std::string::npos) << slowest;
+    times.Clear();
+    EXPECT_EQ(times.Slowest(), "");
 }
 
 }  // namespace

@@ -304,7 +304,11 @@ int GameApp::Run() {
     if (m_options.update) return RunUpdate(engine);
     if (m_options.frameStats) engine.RecordFrameTimes(true);
     const int exitCode = RunOn(engine, windowed);
-    if (m_options.frameStats) std::cout << "frame stats: " << engine.frameTimes().Summary() << std::endl;
+    if (m_options.frameStats) {
+        std::cout << "frame stats: " << engine.frameTimes().Summary() << std::endl;
+        const std::string slowest = engine.frameTimes().Slowest();
+        if (!slowest.empty()) engine::Log::Info("slowest frames: " + slowest);
+    }
     return exitCode;
 }
 
