@@ -3,6 +3,8 @@
 # screens of levels 55-60 in a window, llvmpipe (software GL) on two pinned cores with two
 # rasteriser threads, vsync off; prints the autoplay's lines and "frame stats: ..." at the end.
 #   bench/run_level_bench.sh [build dir] [first-last]
+# BENCH_VERBOSE=1 BENCH_LOG=FILE keeps the game's log in FILE, with the slowest frames and
+# where their time went (updates, drawing calls, the driver finishing them, the end of frame).
 # A data folder with levels 1-54 won is made once (by a headless autoplay) and kept in the
 # build folder; each run plays on a copy of it.
 set -eu
