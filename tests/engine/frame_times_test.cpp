@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -71,6 +72,32 @@ TEST(FrameTimes, MarkedFramesAreCountedInTheirGroupAsWellAsInTheRun) {
         auto group = engine.frameGroups().find("marked");
         EXPECT_EQ(group == engine.frameGroups().end() ? 0u : group->second.Count(), c.marked);
     }
+}
+
+TEST(FrameTimes, SlowestFramesKeepTheirPhasesSlowestFirst) {
+    FrameTimes times;
+    EXPECT_EQ(times.Slowest(), "");
+    // Frame i takes i ms except frame 3, the spike; twice as many frames as are kept.
+    const int frames = static_cast<int>(FrameTimes::SLOWEST_KEPT) * 2;
+    for (int i = 1; i <= frames; ++i) {
+        FrameTimes::Phases phases;
+        phases.frame = static_cast<std::uint64_t>(i);
+        const double ms = i == 3 ? 90.0 : i;
+        phases.update = ms * 0.5 / 1000.0;
+        phases.render = ms * 0.25 / 1000.0;
+        phases.finish = ms * 0.25 / 1000.0;
+        times.Add(ms / 1000.0, phases);
+    }
+    EXPECT_EQ(times.Count(), static_cast<std::size_t>(frames));
+    const std::string slowest = times.Slowest();
+    EXPECT_EQ(slowest.rfind("frame 3 90.00 ms (update 45.00, render 22.50, finish 22.50, end 0.00); frame 16 16.00 ms", 0), 0u)
+        << slowest;
+    // The spike and the seven longest of the rest; the eighth longest (frame 9) is left out.
+    EXPECT_NE(slowest.find("; frame 10 10.00 ms"), std::string::npos) << slowest;
+    EXPECT_EQ(slowest.find("frame 9 "), std::string::npos) << slowest;
+    EXPECT_EQ(slowest.find("frame 1 "), std::string::npos) << slowest;
+    times.Clear();
+    EXPECT_EQ(times.Slowest(), "");
 }
 
 }  // namespace

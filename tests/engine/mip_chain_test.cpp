@@ -73,4 +73,29 @@ TEST(MipChainTest, DetailAveragesOutPerChannel) {
         }
 }
 
+// Each texel of the next level is the mean of the texels it covers, halves rounded up, taken
+// row by row and channel by channel, on both kinds of step: a side halved, or a side of 1 kept.
+TEST(MipChainTest, NextLevelIsTheRoundedMeanOfWhatItCovers) {
+    struct Case {
+        const char* name;
+        int width, height, channels;
+        std::vector<std::uint8_t> texels, next;
+    };
+    const Case cases[] = {
+        {"a quarter rounds down", 2, 2, 1, {0, 1, 2, 2}, {1}},
+        {"a half rounds up", 2, 2, 1, {1, 2, 2, 1}, {2}},
+        {"a row halves alone", 4, 1, 1, {10, 11, 200, 100}, {11, 150}},
+        {"a column halves alone", 1, 4, 1, {0, 255, 7, 8}, {128, 8}},
+        {"channels stay apart", 2, 2, 2, {0, 100, 255, 100, 0, 0, 255, 0}, {128, 50}},
+        {"rows are not mixed up", 4, 2, 1, {0, 0, 90, 90, 40, 40, 10, 10}, {20, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int count = 0;
+        const std::vector<Level> levels = Chain(c.texels, c.width, c.height, c.channels, &count);
+        ASSERT_FALSE(levels.empty());
+        EXPECT_EQ(levels[0].texels, c.next);
+    }
+}
+
 }  // namespace

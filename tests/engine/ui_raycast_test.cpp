@@ -185,5 +185,30 @@ TEST_F(UiRaycastTest, PointerOverUiFollowsTheMouseAndFingers) {
     EXPECT_FALSE(Input::IsPointerOverUi(7)) << "no such finger";
 }
 
+// A search over many points holds the layout: what moves during the hold is seen once the
+// last hold ends; a canvas first tested during a hold is laid out then.
+TEST_F(UiRaycastTest, ALayoutHoldKeepsTheLayoutItsFirstTestSawUntilTheLastHoldEnds) {
+    Image* button = MakeImage("Button", root, Box({0, 0}, {100, 100}));
+    {
+        const EventSystem::LayoutHold outer(&events);
+        EXPECT_EQ(HitName(At(0, 0)), "Button");
+        RectTransform::Of(button->gameObject())->SetAnchoredPosition({-300, 0});
+        {
+            const EventSystem::LayoutHold inner(&events);
+            EXPECT_EQ(HitName(At(0, 0)), "Button");
+            EXPECT_EQ(HitName(At(-300, 0)), "");
+        }
+        EXPECT_EQ(AllNames(At(0, 0)), (std::vector<std::string>{"Button"})) << "the outer hold still holds";
+        Canvas* late = MakeCanvas("Late", 5);
+        MakeImage("Badge", late->gameObject(), Box({300, 0}, {100, 100}));
+        EXPECT_EQ(HitName(At(300, 0)), "Badge");
+    }
+    EXPECT_EQ(HitName(At(0, 0)), "");
+    EXPECT_EQ(HitName(At(-300, 0)), "Button");
+    const EventSystem::LayoutHold none(nullptr);
+    RectTransform::Of(button->gameObject())->SetAnchoredPosition({0, 0});
+    EXPECT_EQ(HitName(At(0, 0)), "Button") << "a hold of no event system holds nothing";
+}
+
 }  // namespace
 }  // namespace engine

@@ -225,7 +225,8 @@ void Engine::RunDestroys() {
 }
 
 void Engine::Step(float unscaledDelta) {
-    const auto workStart = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto workStart = Clock::now();
     Time::State& t = Time::Mutable();
     unscaledDelta = std::max(0.0f, unscaledDelta);
     t.frameCount += 1;
@@ -245,13 +246,17 @@ void Engine::Step(float unscaledDelta) {
     ForEachService([](EngineService& s) { s.OnUpdate(); });
     RunUpdates(true);
     ForEachService([](EngineService& s) { s.OnLateUpdate(); });
+    const auto renderStart = Clock::now();
     ForEachService([](EngineService& s) { s.OnRender(); });
-    std::chrono::steady_clock::duration display{};
+    Clock::duration display{};
+    Clock::time_point finishStart{}, endStart{};
     if (m_recordFrameTimes) {
+        finishStart = Clock::now();
         m_backend->FinishDrawing();
-        const auto presentStart = std::chrono::steady_clock::now();
+        const auto presentStart = Clock::now();
         m_backend->Present();
-        display = std::chrono::steady_clock::now() - presentStart;
+        endStart = Clock::now();
+        display = endStart - presentStart;
     } else {
         m_backend->Present();
     }
@@ -260,8 +265,16 @@ void Engine::Step(float unscaledDelta) {
     RunDestroys();
     m_inFrame = false;
     if (m_recordFrameTimes) {
-        const double work = std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart - display).count();
-        m_frameTimes.Add(work);
+        const auto workEnd = Clock::now();
+        auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+        FrameTimes::Phases phases;
+        phases.frame = t.frameCount;
+        phases.update = seconds(renderStart - workStart);
+        phases.render = seconds(finishStart - renderStart);
+        phases.finish = seconds(endStart - finishStart - display);
+        phases.end = seconds(workEnd - endStart);
+        const double work = seconds(workEnd - workStart - display);
+        m_frameTimes.Add(work, phases);
         if (!m_frameGroup.empty()) m_frameGroups[m_frameGroup].Add(work);
     }
     m_frameGroup.clear();

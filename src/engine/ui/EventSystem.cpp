@@ -48,10 +48,26 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
     return Raycast(position).gameObject != nullptr;
 }
 
+EventSystem::LayoutHold::LayoutHold(EventSystem* events) : m_events(events) {
+    if (m_events) ++m_events->m_layoutHolds;
+}
+
+EventSystem::LayoutHold::~LayoutHold() {
+    if (m_events && --m_events->m_layoutHolds == 0) m_events->m_heldLayouts.clear();
+}
+
+void EventSystem::LayOut(Canvas& canvas) {
+    if (m_layoutHolds > 0) {
+        if (std::find(m_heldLayouts.begin(), m_heldLayouts.end(), &canvas) != m_heldLayouts.end()) return;
+        m_heldLayouts.push_back(&canvas);
+    }
+    canvas.UpdateLayout();
+}
+
 UiRaycastResult EventSystem::Raycast(glm::vec2 screenPoint) {
     for (auto it = m_canvases.rbegin(); it != m_canvases.rend(); ++it) {
         Canvas* canvas = *it;
-        canvas->UpdateLayout();
+        LayOut(*canvas);
         if (const CanvasItem* item = canvas->Frame().Raycast(screenPoint))
             return {item->graphic->gameObject(), item->graphic, canvas};
     }
@@ -63,7 +79,7 @@ std::vector<UiRaycastResult> EventSystem::RaycastAll(glm::vec2 screenPoint) {
     std::vector<const CanvasItem*> items;
     for (auto it = m_canvases.rbegin(); it != m_canvases.rend(); ++it) {
         Canvas* canvas = *it;
-        canvas->UpdateLayout();
+        LayOut(*canvas);
         items.clear();
         canvas->Frame().RaycastAll(screenPoint, items);
         for (const CanvasItem* item : items) out.push_back({item->graphic->gameObject(), item->graphic, canvas});
@@ -107,7 +123,11 @@ void EventSystem::RegisterCanvas(Canvas* canvas) {
     CanvasOrderChanged();
 }
 
-void EventSystem::UnregisterCanvas(Canvas* canvas) { std::erase(m_canvases, canvas); }
+void EventSystem::UnregisterCanvas(Canvas* canvas) {
+    std::erase(m_canvases, canvas);
+    // Another canvas made later at the same address is laid out afresh.
+    std::erase(m_heldLayouts, canvas);
+}
 
 void EventSystem::CanvasOrderChanged() {
     SortCanvases();

@@ -30,6 +30,21 @@ struct UiRaycastResult {
 // others) becomes a drag of the object that handles drags and can no longer click.
 class EventSystem final : public EngineService {
 public:
+    // Keeps the interface's layout for a run of hit tests that nothing between them moves (a
+    // search over every block of a board for a point the interface leaves uncovered): each canvas
+    // is laid out at its first test of the run, not again at every test, which on a full screen
+    // costs more than the frame. Holds nest; the layout is fresh again once the last one ends.
+    class LayoutHold {
+    public:
+        explicit LayoutHold(EventSystem* events);  // null: holds nothing
+        ~LayoutHold();
+        LayoutHold(const LayoutHold&) = delete;
+        LayoutHold& operator=(const LayoutHold&) = delete;
+
+    private:
+        EventSystem* m_events;
+    };
+
     static constexpr float DRAG_THRESHOLD_AT_1080 = 10.0f;
     static constexpr float DOUBLE_CLICK_SECONDS = 0.3f;
 
@@ -47,7 +62,8 @@ public:
     // Moves the focus: deselect to the old object, select to the new (null clears the focus).
     void SetSelectedGameObject(GameObject* object);
 
-    // The top-most graphic under a screen point (lays the canvases out first).
+    // The top-most graphic under a screen point (lays the canvases out first, unless a
+    // LayoutHold already did).
     UiRaycastResult Raycast(glm::vec2 screenPoint);
     // Every graphic under the point, top-most first.
     std::vector<UiRaycastResult> RaycastAll(glm::vec2 screenPoint);
@@ -78,8 +94,11 @@ private:
     void UpdateHover(GameObject* hit);
     void CancelPress();
     void SortCanvases();
+    void LayOut(Canvas& canvas);
 
     std::vector<Canvas*> m_canvases;
+    int m_layoutHolds = 0;
+    std::vector<Canvas*> m_heldLayouts;  // laid out since the outermost hold began
     PointerEventData m_pointer;
     Ref<GameObject> m_selected;
     Ref<GameObject> m_lastClicked;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/Card3D.h"
 #include "game/core/Card3DMgr.h"
 #include "game/core/DynamicData.h"
@@ -71,6 +73,9 @@ bool BoardAutoPlayer::TapTowardsAPair() {
     Card3DMgr* mgr = m_mgr.Get();
     RayCastHitControl* control = m_control.Get();
     std::vector<Reachable> reachable;
+    // Every block is asked against one layout of the interface: nothing moves while it looks.
+    engine::Engine* running = engine::Engine::Current();
+    const engine::EventSystem::LayoutHold hold(running ? running->FindService<engine::EventSystem>() : nullptr);
     for (const auto& entry : mgr->List_AllCard) {
         Card3D* card = mgr->CardOf(entry.Get());
         if (!card || !card->IfCanSelect) continue;

@@ -314,6 +314,8 @@ int GameApp::Run() {
         std::cout << "frame stats: " << engine.frameTimes().Summary() << std::endl;
         for (const auto& [group, times] : engine.frameGroups())
             std::cout << "frame stats (" << group << "): " << times.Summary() << std::endl;
+        const std::string slowest = engine.frameTimes().Slowest();
+        if (!slowest.empty()) engine::Log::Info("slowest frames: " + slowest);
     }
     return exitCode;
 }

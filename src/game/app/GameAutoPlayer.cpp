@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/LoopScrollList.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/messaging/EventMsgMgr.h"
@@ -248,12 +249,15 @@ engine::Routine GameAutoPlayer::PlayTutorial() {
         engine::GameObject* picked = selection ? selection->FirstSelected() : nullptr;
         const Card3D* selected = picked ? picked->GetComponentInParent<Card3D>() : nullptr;
         std::optional<glm::vec2> point;
-        if (board)
+        if (board) {
+            // One layout of the interface for the whole search; let go before the next frame.
+            const engine::EventSystem::LayoutHold hold(engine::Engine::Current()->FindService<engine::EventSystem>());
             for (const auto& entry : board->List_AllCard) {
                 Card3D* card = board->CardOf(entry.Get());
                 if (!card || !card->IfCanSelect || card == selected) continue;
                 if ((point = BoardAutoPlayer::PickPoint(*card))) break;
             }
+        }
         if (!point) {
             co_await engine::NextFrame{};
             continue;

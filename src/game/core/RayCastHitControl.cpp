@@ -387,7 +387,10 @@ bool RayCastHitControl::ShowPickableTip() {
     std::vector<Card3D*> selectable;
     for (const auto& entry : mgr->List_AllCard)
         if (Card3D* card = mgr->CardOf(entry.Get()); card && card->IfCanSelect) selectable.push_back(card);
-    // Board order decides among the pairs; the reach of each block is asked once.
+    // Board order decides among the pairs; the reach of each block is asked once, against one
+    // layout of the interface.
+    engine::Engine* running = engine::Engine::Current();
+    const engine::EventSystem::LayoutHold hold(running ? running->FindService<engine::EventSystem>() : nullptr);
     std::vector<int> reach(selectable.size(), -1);
     auto inReach = [&](size_t i) {
         if (reach[i] < 0) reach[i] = PickPoint(*selectable[i]) ? 1 : 0;
@@ -447,6 +450,7 @@ std::optional<glm::vec2> RayCastHitControl::PickPoint(const Card3D& card) {
     // Only an interface that exists can cover a point; asking must not make one.
     engine::Engine* running = engine::Engine::Current();
     engine::EventSystem* events = running ? running->FindService<engine::EventSystem>() : nullptr;
+    const engine::EventSystem::LayoutHold hold(events);
     for (const Face& face : faces) {
         for (const glm::vec2& spot : FACE_SPOTS) {
             const glm::vec3 local = face.normal * 0.5f + face.u * spot.x + face.v * spot.y;

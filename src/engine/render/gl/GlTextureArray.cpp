@@ -9,8 +9,41 @@
 
 namespace engine {
 
+namespace {
+
+// The step of a mip chain (each side halved or, at 1, kept): every output texel is the rounded
+// mean of the whole texels it covers, which is what the general filter below computes there,
+// in integers and without its taps. A board's pictures all go up in one frame, so this is the
+// step that counts.
+std::vector<std::uint8_t> HalveTexels(const std::uint8_t* pixels, int width, int channels, int newWidth,
+                                      int newHeight, int stepX, int stepY) {
+    std::vector<std::uint8_t> out(static_cast<size_t>(newWidth) * newHeight * channels);
+    const int taps = stepX * stepY;
+    for (int y = 0; y < newHeight; ++y) {
+        const std::uint8_t* row0 = pixels + static_cast<size_t>(y * stepY) * width * channels;
+        const std::uint8_t* row1 = row0 + static_cast<size_t>(stepY - 1) * width * channels;
+        std::uint8_t* to = out.data() + static_cast<size_t>(y) * newWidth * channels;
+        for (int x = 0; x < newWidth; ++x) {
+            const int a = x * stepX * channels, b = a + (stepX - 1) * channels;
+            for (int c = 0; c < channels; ++c) {
+                int sum = row0[a + c] + row0[b + c];
+                if (stepY == 2) sum += row1[a + c] + row1[b + c];
+                if (stepX == 1) sum /= 2;  // one column counted twice
+                *to++ = static_cast<std::uint8_t>((sum + taps / 2) / taps);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> ResampleTexels(const std::uint8_t* pixels, int width, int height, int channels,
                                          int newWidth, int newHeight) {
+    const int stepX = newWidth * 2 == width ? 2 : newWidth == width ? 1 : 0;
+    const int stepY = newHeight * 2 == height ? 2 : newHeight == height ? 1 : 0;
+    if (stepX && stepY && newWidth > 0 && newHeight > 0 && channels > 0)
+        return HalveTexels(pixels, width, channels, newWidth, newHeight, stepX, stepY);
     std::vector<std::uint8_t> out(static_cast<size_t>(newWidth) * newHeight * channels);
     const float sx = float(width) / float(newWidth);
     const float sy = float(height) / float(newHeight);
