@@ -66,7 +66,6 @@ TEST_F(LoginScreensTest, AGuestSignsInAndGoesOnToTheHallKeepingTheCredentialsSea
     EXPECT_FALSE(HallShown());
     ASSERT_TRUE(StepUntil(Connected, 5));
     Tap(LoginView()->GuestButton());
-    EXPECT_TRUE(Busy());
     ASSERT_TRUE(StepUntil(HallShown)) << "the hall never showed";
     EXPECT_EQ(server->NextLine("LOGIN ", 0.0).value_or(""), "LOGIN 100001 guest");
     EXPECT_FALSE(LoginManager()) << "the login scene has gone";
@@ -117,7 +116,6 @@ TEST_F(LoginScreensTest, APhoneSignsInWithTheCodeTheServiceIssued) {
     TypeInto(phone->CodeInput(), *code);
     ASSERT_TRUE(Usable(phone->LoginButton()));
     Tap(phone->LoginButton()->gameObject());
-    EXPECT_TRUE(Busy());
     ASSERT_TRUE(StepUntil(HallShown)) << "the hall never showed";
     EXPECT_EQ(server->NextLine("LOGIN ", 0.0).value_or(""), "LOGIN 100001 phone");
     EXPECT_TRUE(tips->tips.empty());

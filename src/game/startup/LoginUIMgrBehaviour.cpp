@@ -16,6 +16,7 @@
 #include "framework/net/login/PhoneLoginUIView.h"
 #include "framework/net/login/ServerSwitchViews.h"
 #include "framework/res/DepthResMgr.h"
+#include "framework/timing/SimpleRoutineMgr.h"
 #include "framework/ui/UIViewIDConstants.h"
 #include "framework/ui/overlays/ChrysanthemumMediator.h"
 #include "framework/ui/overlays/ChrysanthemumUIView.h"
@@ -31,6 +32,9 @@ void LoginUIMgrBehaviour::OnInit() {
     m_LoginRoot = CreateLayoutObject(LAYOUT_NAME);
     Vudura::AppBaseDataVO& data = Vudura::AppBaseDataVO::Ins();
     data.CurrentEnvContext = Vudura::EnvContext::LOGIN;
+    // The scene's timed sequences (the busy indicator's give-up, the account posts, the content
+    // update) run on this host; without one they never start.
+    Vudura::SimpleRoutineMgr::Ins().SetBehaviour(this);
     data.CurrentNetType = Vudura::NetType::Login;
     data.NetMsgTypeC2S = Vudura::MsgTypeClient2Server::Ptotobuf;
     Vudura::AppPlayerDataVO& player = Vudura::AppPlayerDataVO::Ins();
@@ -111,6 +115,11 @@ void LoginUIMgrBehaviour::OnCleanup() {
     Vudura::EventMsgMgr::Ins().RemoveEvent(Vudura::MessageDef::UPDATE_GAME_ASSETS,
                                            Vudura::EventFunc(this, &LoginUIMgrBehaviour::OnUpdateGameAssets));
     UIMgrBehaviour::OnCleanup();
+    // The next scene's manager may have taken the host already; its routines are not ours.
+    if (Vudura::SimpleRoutineMgr::Ins().Behaviour() == this) {
+        Vudura::SimpleRoutineMgr::Ins().StopAllRoutines();
+        Vudura::SimpleRoutineMgr::Ins().SetBehaviour(nullptr);
+    }
     if (engine::GameObject* root = m_LoginRoot.Get()) engine::Destroy(root);
     m_LoginRoot = nullptr;
     Vudura::DepthResMgr::Ins().Release("Login");
