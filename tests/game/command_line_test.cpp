@@ -92,6 +92,10 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
         {{"--login", "--server", ":6101"}, "needs HOST:PORT"},
         {{"--login", "--server", "a b:6101"}, "needs HOST:PORT"},
         {{"--login", "--server", "host:61x"}, "needs HOST:PORT"},
+        // The link connects to numeric addresses only, as the server switch takes them.
+        {{"--login", "--server", "login.example-1.net:7001"}, "needs HOST:PORT"},
+        {{"--login", "--server", "127.0.0.01:7001"}, "needs HOST:PORT"},
+        {{"--login", "--server", "127.0.0.1:07001"}, "needs HOST:PORT"},
         {{"--server", "127.0.0.1:6101"}, "goes with --login"},
     };
     for (const Case& c : cases) {
@@ -153,9 +157,9 @@ TEST(CommandLineTest, UpdateAndResourceMode) {
 TEST(CommandLineTest, LoginWithAServer) {
     CommandLine cl;
     std::string error;
-    ASSERT_TRUE(CommandLine::Parse({"--login", "--server", "login.example-1.net:7001"}, cl, error)) << error;
+    ASSERT_TRUE(CommandLine::Parse({"--login", "--server", "10.20.30.40:7001"}, cl, error)) << error;
     EXPECT_TRUE(cl.login);
-    EXPECT_EQ(cl.serverHost, "login.example-1.net");
+    EXPECT_EQ(cl.serverHost, "10.20.30.40");
     EXPECT_EQ(cl.serverPort, 7001);
     CommandLine plain;
     ASSERT_TRUE(CommandLine::Parse({}, plain, error));

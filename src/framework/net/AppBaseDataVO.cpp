@@ -2,7 +2,9 @@
 
 #include <random>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "framework/net/login/ServerAddress.h"
 
 namespace Vudura {
 namespace {
@@ -12,8 +14,22 @@ std::string Mask(const std::string& secret) { return secret.empty() ? std::strin
 }  // namespace
 
 AppBaseDataVO::AppBaseDataVO() {
-    if (engine::PlayerPrefs::HasKey(LOGIN_IP_KEY)) LoginIp = engine::PlayerPrefs::GetString(LOGIN_IP_KEY);
-    if (engine::PlayerPrefs::HasKey(LOGIN_PORT_KEY)) LoginPort = engine::PlayerPrefs::GetInt(LOGIN_PORT_KEY);
+    // A stored server comes from an older build or an edited file as easily as from the picker,
+    // so one the server switch would refuse is left out rather than handed to the link.
+    if (engine::PlayerPrefs::HasKey(LOGIN_IP_KEY)) {
+        const std::string ip = engine::PlayerPrefs::GetString(LOGIN_IP_KEY);
+        if (ServerAddress::IsIp(ip))
+            LoginIp = ip;
+        else
+            engine::Log::Warning("AppBaseDataVO: the stored login address is not a numeric address; ignored");
+    }
+    if (engine::PlayerPrefs::HasKey(LOGIN_PORT_KEY)) {
+        const int port = engine::PlayerPrefs::GetInt(LOGIN_PORT_KEY);
+        if (ServerAddress::ParsePort(std::to_string(port)))
+            LoginPort = port;
+        else
+            engine::Log::Warning("AppBaseDataVO: the stored login port " + std::to_string(port) + " is out of range; ignored");
+    }
     if (engine::PlayerPrefs::HasKey(OPEN_ID_KEY)) OpenId = engine::PlayerPrefs::GetString(OPEN_ID_KEY);
 }
 
@@ -28,7 +44,8 @@ void AppBaseDataVO::SetDebugData(const std::string& realmName1) {
 }
 
 void AppBaseDataVO::ApplyDefaultLoginIp(const std::string& defaultIp) {
-    if (!engine::PlayerPrefs::HasKey(LOGIN_IP_KEY)) LoginIp = defaultIp;
+    if (!engine::PlayerPrefs::HasKey(LOGIN_IP_KEY) || !ServerAddress::IsIp(engine::PlayerPrefs::GetString(LOGIN_IP_KEY)))
+        LoginIp = defaultIp;
 }
 
 std::string AppBaseDataVO::RandomYouKeHeadUrl(int& sex) {

@@ -53,6 +53,9 @@ public:
     std::string SRealmName2;
 
     bool IsUpdate = false;
+    // The content update has run in this process (the login scene's, before the hall), so the
+    // hall's scene does not run it again.
+    bool AssetsUpdatedThisRun = false;
     Vudura::ResLoadType ResLoadType = Vudura::ResLoadType::AssetBundle;
     bool IsOpenTestPanel = false;
     bool IsOpenDebug = false;
@@ -111,7 +114,7 @@ public:
     void SetRegularData(const std::string& realmName1, const std::string& realmName2);
     void SetDebugData(const std::string& realmName1);
 
-    // The settings' login-server address, used unless the preferences hold one.
+    // The settings' login-server address, used unless the preferences hold a sound one.
     void ApplyDefaultLoginIp(const std::string& defaultIp);
 
     // "head path" with sex 1 (a number 100001..100008) or 2 (200001..200008), chosen at random.

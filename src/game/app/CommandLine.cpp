@@ -2,6 +2,10 @@
 
 #include <cctype>
 #include <charconv>
+#include <optional>
+#include <string_view>
+
+#include "framework/net/login/ServerAddress.h"
 
 namespace game {
 namespace {
@@ -32,14 +36,16 @@ bool ParseRange(const std::string& text, int& first, int& last) {
     return first >= 1 && last >= first;
 }
 
-// "host:port": a host of letters, digits, dots and dashes, a port 1..65535.
+// "address:port": the same numeric address and port the server switch accepts, since the link
+// connects to numeric addresses only.
 bool ParseServer(const std::string& text, std::string& host, int& port) {
     const size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon > 253) return false;
+    if (colon == std::string::npos) return false;
+    const std::optional<int> parsed = Vudura::ServerAddress::ParsePort(std::string_view(text).substr(colon + 1));
+    if (!parsed || !Vudura::ServerAddress::IsIp(std::string_view(text).substr(0, colon))) return false;
     host = text.substr(0, colon);
-    for (unsigned char c : host)
-        if (!std::isalnum(c) && c != '.' && c != '-') return false;
-    return ParseCount(text.substr(colon + 1), port) && port >= 1 && port <= 65535;
+    port = *parsed;
+    return true;
 }
 
 }  // namespace
@@ -166,7 +172,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             std::string text;
             if (!takeValue(text)) return false;
             if (!ParseServer(text, out.serverHost, out.serverPort)) {
-                error = "option --server needs HOST:PORT (a port 1 to 65535), not \"" + text + "\"";
+                error = "option --server needs HOST:PORT (a numeric address such as 127.0.0.1, a port 1 to 65535), not \"" +
+                        text + "\"";
                 return false;
             }
         } else if (name == "--debug") {

@@ -67,7 +67,14 @@ void LoadingUIMgrBehaviour::InitFinish() {
         Vudura::UIMgr* screens = manager ? manager->UIMgrObj() : nullptr;
         return screens && screens->IsShow(Vudura::UIViewIDConstants::GAME_HALL_VIEW);
     };
-    if (!StartupUpdate::Start(mLoadingRoot(), StartupSettings::Load().asset_url, showHall, hallShown)) showHall();
+    // After the login scene brought the content up to date, the hall comes straight up.
+    Vudura::AppBaseDataVO& data = Vudura::AppBaseDataVO::Ins();
+    if (data.AssetsUpdatedThisRun ||
+        !StartupUpdate::Start(mLoadingRoot(), StartupSettings::Load().asset_url, showHall, hallShown)) {
+        showHall();
+        return;
+    }
+    data.AssetsUpdatedThisRun = true;
 }
 
 void LoadingUIMgrBehaviour::OnCleanup() {

@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/audio/MusicMgr.h"
+#include "framework/messaging/EventMsgMgr.h"
+#include "framework/messaging/MessageDef.h"
 #include "framework/net/AppBaseDataVO.h"
 #include "framework/net/AppPlayerDataVO.h"
 #include "framework/net/GameNetMgr.h"
@@ -12,7 +14,9 @@
 #include "framework/net/login/LoginUIView.h"
 #include "framework/net/login/PhoneLoginUIMediator.h"
 #include "framework/net/login/PhoneLoginUIView.h"
+#include "framework/net/login/ServerSwitchViews.h"
 #include "framework/res/DepthResMgr.h"
+#include "framework/timing/SimpleRoutineMgr.h"
 #include "framework/ui/UIViewIDConstants.h"
 #include "framework/ui/overlays/ChrysanthemumMediator.h"
 #include "framework/ui/overlays/ChrysanthemumUIView.h"
@@ -20,6 +24,7 @@
 #include "game/progress/GameModel.h"
 #include "game/startup/LoginModule.h"
 #include "game/startup/StartupSettings.h"
+#include "game/startup/StartupUpdate.h"
 
 namespace game {
 
@@ -27,6 +32,9 @@ void LoginUIMgrBehaviour::OnInit() {
     m_LoginRoot = CreateLayoutObject(LAYOUT_NAME);
     Vudura::AppBaseDataVO& data = Vudura::AppBaseDataVO::Ins();
     data.CurrentEnvContext = Vudura::EnvContext::LOGIN;
+    // The scene's timed sequences (the busy indicator's give-up, the account posts, the content
+    // update) run on this host; without one they never start.
+    Vudura::SimpleRoutineMgr::Ins().SetBehaviour(this);
     data.CurrentNetType = Vudura::NetType::Login;
     data.NetMsgTypeC2S = Vudura::MsgTypeClient2Server::Ptotobuf;
     Vudura::AppPlayerDataVO& player = Vudura::AppPlayerDataVO::Ins();
@@ -44,6 +52,30 @@ void LoginUIMgrBehaviour::OnInit() {
     }
     GameModel::Ins().Init();
     Vudura::MusicMgr::Ins().PlayBgm(AduioPathConstant::ADUIO_BGM_PATH, 1.0f);
+    Vudura::EventMsgMgr::Ins().RegisterEvent(Vudura::MessageDef::UPDATE_GAME_ASSETS,
+                                             Vudura::EventFunc(this, &LoginUIMgrBehaviour::OnUpdateGameAssets));
+}
+
+void LoginUIMgrBehaviour::OnUpdateGameAssets(const Vudura::ObjectArray& args) {
+    const auto* given = args.size() > 1 ? args[1].TryAs<std::function<void()>>() : nullptr;
+    if (!given || !*given) {
+        engine::Log::Error("login: \"UpdateGameAssets\" came without a callback; nothing to go on to");
+        return;
+    }
+    std::function<void()> done = *given;
+    Vudura::AppBaseDataVO& data = Vudura::AppBaseDataVO::Ins();
+    // Signed in again after going back to this scene: the content is as new as it gets.
+    if (data.AssetsUpdatedThisRun) {
+        done();
+        return;
+    }
+    // The update's panel covers the login screens (and their buttons) until it ends; then the
+    // hall loads, on the content it had when the update stopped short.
+    if (!StartupUpdate::Start(mLoginRoot(), StartupSettings::Load().asset_url, done, nullptr)) {
+        done();
+        return;
+    }
+    data.AssetsUpdatedThisRun = true;
 }
 
 void LoginUIMgrBehaviour::InitUIViews() {
@@ -53,7 +85,6 @@ void LoginUIMgrBehaviour::InitUIViews() {
                                         true);
     RegUIView<Vudura::ChrysanthemumUIView>(Ids::CHRYSANTHEMUM_VIEW, Vudura::ChrysanthemumUIView::TEMPLATE, _Canvas4(),
                                            false, true);
-    // The server switch and the server picker register their views here, under mLoginRoot().
 }
 
 void LoginUIMgrBehaviour::RegMediators() {
@@ -61,7 +92,9 @@ void LoginUIMgrBehaviour::RegMediators() {
     RegMediator<Vudura::LoginUIMediator>(Ids::LOGIN_VIEW);
     RegMediator<Vudura::PhoneLoginUIMediator>(Ids::PHONE_LOGIN_VIEW);
     RegMediator<Vudura::ChrysanthemumMediator>(Ids::CHRYSANTHEMUM_VIEW);
-    // ... and their mediators here.
+    // The server switch and the picker bring their views and mediators in one go; they open
+    // over the login screens, from its two small buttons.
+    Vudura::RegisterServerSwitchViews(*this, mLoginRoot());
 }
 
 void LoginUIMgrBehaviour::InitFinish() {
@@ -79,7 +112,14 @@ void LoginUIMgrBehaviour::InitFinish() {
 }
 
 void LoginUIMgrBehaviour::OnCleanup() {
+    Vudura::EventMsgMgr::Ins().RemoveEvent(Vudura::MessageDef::UPDATE_GAME_ASSETS,
+                                           Vudura::EventFunc(this, &LoginUIMgrBehaviour::OnUpdateGameAssets));
     UIMgrBehaviour::OnCleanup();
+    // The next scene's manager may have taken the host already; its routines are not ours.
+    if (Vudura::SimpleRoutineMgr::Ins().Behaviour() == this) {
+        Vudura::SimpleRoutineMgr::Ins().StopAllRoutines();
+        Vudura::SimpleRoutineMgr::Ins().SetBehaviour(nullptr);
+    }
     if (engine::GameObject* root = m_LoginRoot.Get()) engine::Destroy(root);
     m_LoginRoot = nullptr;
     Vudura::DepthResMgr::Ins().Release("Login");

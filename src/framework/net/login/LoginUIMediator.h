@@ -8,8 +8,10 @@
 
 namespace Vudura {
 
-// Shows the login screen ("SHOW_LOGIN_VIEW" / "HIDE_LOGIN_VIEW"); once signed in
-// ("LOGINGSUCCESS") it loads the scene "Hall" asynchronously.
+// Shows the login screen ("SHOW_LOGIN_VIEW" / "HIDE_LOGIN_VIEW"). Once signed in
+// ("LOGINGSUCCESS") it sends "UpdateGameAssets" {int server type, std::function<void()> done}
+// on EventMsgMgr, so the scene brings the content up to date first, and loads the scene "Hall"
+// asynchronously when `done` is called (at once when nothing handles the event).
 class LoginUIMediator : public VelmarUiViewMediator<LoginUIView> {
 public:
     static inline const std::string NAME = "LoginUIMediator";
@@ -18,6 +20,11 @@ public:
 
 protected:
     void OnLocalRegister() override;
+
+private:
+    void SignedIn();
+
+    bool m_goingOn = false;
 };
 
 }  // namespace Vudura

@@ -8,6 +8,7 @@
 #include "framework/net/AppBaseDataVO.h"
 #include "framework/net/login/LoginDataStore.h"
 #include "framework/net/login/LoginRequests.h"
+#include "framework/net/login/NetWorkSiteMediator.h"
 #include "framework/timing/TimerCountHelper.h"
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
 #include "framework/ui/overlays/TipsMediator.h"
@@ -18,6 +19,8 @@ void LoginUIView::OnControlInit() {
     m_account = FindChildObject("Panel/Btn_Account");
     m_guest = FindChildObject("Panel/Btn_YouKe");
     m_phone = FindChildObject("Panel/Btn_Phone");
+    m_server = FindChildObject("Servers/Btn_Server");
+    m_serverList = FindChildObject("Servers/Btn_ServerList");
 }
 
 void LoginUIView::OnRegControlEvent() {
@@ -32,6 +35,10 @@ void LoginUIView::OnRegControlEvent() {
     onClick(m_phone.Get(), [] {
         VelmarFacade::Ins().SendNotification(UIViewDisplayNotificationConstants::SHOW_LG_PhoneLoginUI_VIEW);
     });
+    onClick(m_server.Get(), [] {
+        VelmarFacade::Ins().SendNotification(UIViewDisplayNotificationConstants::SHOW_LG_IpSwitcher_VIEW);
+    });
+    onClick(m_serverList.Get(), [] { VelmarFacade::Ins().SendNotification(NetWorkSiteMediator::SHOW); });
 }
 
 void LoginUIView::OnValueInit1() {

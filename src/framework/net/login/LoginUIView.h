@@ -13,7 +13,8 @@ namespace Vudura {
 
 // The login screen: an account button (the platform's sign-in), a guest button and a phone
 // button, each shown when the game configuration's switch for it is 1. Made with the test panel
-// off, it signs in by itself 0.2 s later with the stored credentials, when there are any.
+// off, it signs in by itself 0.2 s later with the stored credentials, when there are any. Two
+// small buttons at its foot open the server switch and the server picker, for testers.
 class LoginUIView : public UIView {
 public:
     static constexpr const char* TEMPLATE = "Prefabs/Login/LoginView";
@@ -32,6 +33,8 @@ public:
     engine::GameObject* AccountButton() const { return m_account.Get(); }
     engine::GameObject* GuestButton() const { return m_guest.Get(); }
     engine::GameObject* PhoneButton() const { return m_phone.Get(); }
+    engine::GameObject* ServerButton() const { return m_server.Get(); }
+    engine::GameObject* ServerListButton() const { return m_serverList.Get(); }
 
     // The stored credentials, sent when there are two parts; false when nothing was sent.
     static bool AutoLogin();
@@ -40,6 +43,8 @@ private:
     engine::Ref<engine::GameObject> m_account;
     engine::Ref<engine::GameObject> m_guest;
     engine::Ref<engine::GameObject> m_phone;
+    engine::Ref<engine::GameObject> m_server;
+    engine::Ref<engine::GameObject> m_serverList;
 };
 
 }  // namespace Vudura
