@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/net/WebRequest.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -23,6 +25,18 @@ public:
 
 private:
     std::vector<std::pair<std::string, Done>>* m_requests;
+};
+
+// A transport that streams bodies into the file the request names, answering when told.
+class FileTransport final : public HttpTransport {
+public:
+    struct Held { Request request; Done done; };
+    explicit FileTransport(std::vector<Held>* held) : m_held(held) {}
+    void Get(const std::string&, Done) override { ADD_FAILURE() << "a file download goes through Send"; }
+    void Send(Request request, Done done) override { m_held->push_back({std::move(request), std::move(done)}); }
+
+private:
+    std::vector<Held>* m_held;
 };
 
 class WebRequestTest : public ::testing::Test {
@@ -95,4 +109,42 @@ TEST_F(WebRequestTest, ATransportAnswersLater) {
     EXPECT_EQ(missing->responseCode(), 404);
     EXPECT_EQ(dropped->result(), WebRequest::Result::ConnectionError);
     EXPECT_EQ(dropped->error(), "timed out");
+}
+
+// A transfer can finish on the transport's thread in the moment its request is dropped or
+// aborted; the file it streamed into must not outlive everyone who could have moved it.
+TEST_F(WebRequestTest, AFileBodyNobodyClaimsIsRemoved) {
+    struct Case { const char* name; bool drop; bool abort; bool kept; };
+    const Case cases[] = {
+        {"claimed", false, false, true},
+        {"request dropped", true, false, false},
+        {"request aborted", false, true, false},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<FileTransport::Held> held;
+        WebRequest::SetHttpTransport(std::make_unique<FileTransport>(&held));
+        const std::string file = dir.File(std::string(c.name) + ".download");
+        auto request = WebRequest::Get("http://127.0.0.1/bundle.ab");
+        request->SetDownloadFile(file);
+        request->Send();
+        ASSERT_EQ(held.size(), 1u);
+        ASSERT_EQ(held[0].request.bodyFile, file);
+        ASSERT_TRUE(FileSystem::WriteAtomic(file, "body", 4));
+        if (c.abort) request->Abort();
+        if (c.drop) request.reset();
+
+        HttpTransport::Response delivered;
+        delivered.delivered = true;
+        delivered.status = 200;
+        delivered.bodyFile = file;
+        delivered.bodySize = 4;
+        held[0].done(std::move(delivered));
+        EXPECT_EQ(FileSystem::Exists(file), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(request->result(), WebRequest::Result::Success);
+            EXPECT_EQ(request->downloadedFile(), file);
+        }
+    }
 }

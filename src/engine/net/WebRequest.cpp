@@ -114,7 +114,13 @@ void WebRequest::Send() {
         if (!m_contentType.empty()) request.headers.push_back("Content-Type: " + m_contentType);
         TransportSlot()->Send(std::move(request), [self](HttpTransport::Response response) {
             std::shared_ptr<WebRequest> request = self.lock();
-            if (request && !request->isDone()) request->Answer(std::move(response));
+            if (request && !request->isDone()) {
+                request->Answer(std::move(response));
+                return;
+            }
+            // Nobody wants this body any more (the request was dropped or aborted while the
+            // transfer finished): a file it streamed into would otherwise stay behind for good.
+            if (!response.bodyFile.empty()) FileSystem::Delete(response.bodyFile);
         });
     } else {
         Finish(Result::ConnectionError, 0, {}, "unsupported URL " + m_url);
