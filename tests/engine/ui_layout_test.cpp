@@ -257,5 +257,39 @@ TEST_F(RectTransformTest, InactiveBranchesAreLeftOutOfTheFrame) {
     EXPECT_EQ(canvas->Frame().Items()[0].rectTransform->gameObject()->GetName(), "Sibling");
 }
 
+// The layout pass reads each element's RectTransform through a pointer its object keeps: a
+// destroyed one must stop counting and one added later must be found.
+TEST_F(RectTransformTest, ADestroyedRectStopsCountingAndANewOneIsFound) {
+    GameObject* group = MakeElement("Group", root, {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {300, 300}});
+    RectTransform* groupRect = RectTransform::Of(group);
+    ASSERT_NE(groupRect, nullptr);
+    EXPECT_EQ(group->GetComponent<RectTransform>(), groupRect);
+    EXPECT_EQ(group->GetComponentInParent<RectTransform>(), groupRect);
+    Image* child = uitest::MakeImage("Child", group, {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {50, 50}});
+    canvas->UpdateLayout();
+    ASSERT_EQ(canvas->Frame().Items().size(), 1u);
+    EXPECT_EQ(canvas->Frame().Items()[0].graphic, child);
+    ExpectRect(canvas->Frame().Items()[0].bounds, {110, 110, 50, 50}, "inside the group");
+
+    Destroy(groupRect);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(RectTransform::Of(group), nullptr);
+    EXPECT_EQ(group->GetComponentInParent<RectTransform>(), canvas->GetComponent<RectTransform>());
+    canvas->UpdateLayout();
+    ASSERT_EQ(canvas->Frame().Items().size(), 1u);
+    ExpectRect(canvas->Frame().Items()[0].bounds, {10, 10, 50, 50}, "a plain group now: against the canvas");
+
+    RectTransform* again = RectTransform::Require(group);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(RectTransform::Of(group), again);
+    again->SetAnchors({0, 0}, {0, 0});
+    again->SetPivot({0, 0});
+    again->SetSizeDelta({300, 300});
+    again->SetAnchoredPosition({200, 200});
+    canvas->UpdateLayout();
+    ASSERT_EQ(canvas->Frame().Items().size(), 1u);
+    ExpectRect(canvas->Frame().Items()[0].bounds, {210, 210, 50, 50}, "inside the group's new rect");
+}
+
 }  // namespace
 }  // namespace engine

@@ -77,6 +77,7 @@ void Component::RunDestroy() {
         OnDisable();
     }
     m_destroyed = true;
+    if (m_gameObject && m_gameObject->m_layoutSlot == this) m_gameObject->RefreshLayoutSlot();
     if (Engine* e = Engine::Current()) {
         e->CancelInvokes(this, nullptr);
         e->Routines().StopAll(this);

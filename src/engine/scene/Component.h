@@ -77,6 +77,9 @@ protected:
 
     // Components without an Update skip the per-frame walk.
     virtual bool WantsUpdate() const { return true; }
+    // The one component of an object that the interface layout reads every frame says so, and
+    // its object keeps a pointer to it (GetComponent of that exact type reads the pointer).
+    virtual bool FillsLayoutSlot() const { return false; }
 
 private:
     friend class GameObject;

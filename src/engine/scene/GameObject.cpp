@@ -36,6 +36,7 @@ GameObject::GameObject(std::string name) {
 GameObject::~GameObject() {
     // Children first, so a child's OnDestroy can still reach its parent.
     m_children.clear();
+    m_layoutSlot = nullptr;
     m_components.clear();
 }
 
@@ -139,11 +140,6 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     }
 }
 
-GameObject* GameObject::GetChild(int index) const {
-    if (index < 0 || index >= static_cast<int>(m_children.size())) return nullptr;
-    return m_children[index].get();
-}
-
 int GameObject::GetSiblingIndex() const {
     const auto& list = m_parent ? m_parent->m_children : m_scene->m_roots;
     for (size_t i = 0; i < list.size(); ++i)
@@ -244,6 +240,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     raw->m_gameObject = this;
     raw->SetName(GetName());
     m_components.push_back(std::move(component));
+    if (!m_layoutSlot && raw->FillsLayoutSlot()) m_layoutSlot = raw;
     if (m_destroying) return raw;
     raw->RefreshLiveState();
     return raw;
@@ -252,7 +249,18 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 void GameObject::RemoveComponent(Component* component) {
     auto it = std::find_if(m_components.begin(), m_components.end(),
                            [component](const auto& p) { return p.get() == component; });
-    if (it != m_components.end()) m_components.erase(it);
+    if (it == m_components.end()) return;
+    m_components.erase(it);
+    if (m_layoutSlot == component) RefreshLayoutSlot();
+}
+
+void GameObject::RefreshLayoutSlot() {
+    m_layoutSlot = nullptr;
+    for (const auto& c : m_components)
+        if (!c->m_destroyed && c->FillsLayoutSlot()) {
+            m_layoutSlot = c.get();
+            return;
+        }
 }
 
 void GameObject::MarkDestroying() {

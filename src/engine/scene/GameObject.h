@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace engine {
 
 class Component;
+class RectTransform;
 class Transform;
 class Scene;
 
@@ -40,7 +42,10 @@ public:
     // local values and moves with the new parent.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(m_children.size()); }
-    GameObject* GetChild(int index) const;
+    // Null outside 0..childCount()-1.
+    GameObject* GetChild(int index) const {
+        return index >= 0 && index < childCount() ? m_children[size_t(index)].get() : nullptr;
+    }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
 
@@ -86,6 +91,8 @@ private:
     // Runs OnDisable/OnDestroy over the subtree, children first.
     void RunDestroy();
     void RemoveComponent(Component* component);
+    // Points the layout slot at the first live component that fills it, or at nothing.
+    void RefreshLayoutSlot();
 
     std::string m_tag = "Untagged";
     bool m_activeSelf = true;
@@ -94,6 +101,9 @@ private:
     GameObject* m_parent = nullptr;
     Scene* m_scene = nullptr;  // set on roots only; children ask their root
     Transform* m_transform = nullptr;
+    // The interface layout pass and every hit test ask each element for its RectTransform every
+    // frame; keeping it here spares a dynamic_cast over every component of every element.
+    Component* m_layoutSlot = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
 };
@@ -114,9 +124,13 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
-    for (const auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed) return t;
-    return nullptr;
+    if constexpr (std::is_same_v<T, RectTransform>) {
+        return static_cast<T*>(m_layoutSlot);
+    } else {
+        for (const auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed) return t;
+        return nullptr;
+    }
 }
 
 template <class T>

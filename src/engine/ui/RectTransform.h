@@ -112,6 +112,7 @@ public:
 
 protected:
     bool WantsUpdate() const override { return false; }
+    bool FillsLayoutSlot() const override { return true; }
 
 private:
     glm::vec2 ReferencePoint(const UiRect& parentRect) const;
