@@ -55,6 +55,8 @@ TEST_F(LoginCliTest, WithLoginAndAServerTheStoredAccountSignsInAndTheHallShows) 
     std::string output;
     EXPECT_EQ(Run("--login --server 127.0.0.1:" + std::to_string(server->Port()), output), 0) << output;
     EXPECT_NE(output.find("hall drawn after"), std::string::npos) << output;
+    // The login benchmark tells the work from the waits by this.
+    EXPECT_NE(output.find(" ms of it pacing frames"), std::string::npos) << output;
     EXPECT_EQ(server->NextLine("LOGIN ", 5.0).value_or(""), "LOGIN 100777 account");
 }
 

@@ -217,13 +217,17 @@ int GameApp::RunToHall(engine::Engine& engine) {
     };
     int frames = 0;
     const auto paceFrom = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration paced{};
     while (!hallShown() && frames < MAX_FRAMES && !engine.QuitRequested()) {
         engine.Step(FRAME_SECONDS);
         ++frames;
         // The login waits on a server in real time (and its time-outs run in game time), so
         // frames may not run ahead of the clock; the start-up alone needs no wait.
-        if (m_options.login)
+        if (m_options.login) {
+            const auto waitFrom = std::chrono::steady_clock::now();
             std::this_thread::sleep_until(paceFrom + std::chrono::microseconds(static_cast<long long>(frames * FRAME_SECONDS * 1e6)));
+            paced += std::chrono::steady_clock::now() - waitFrom;
+        }
     }
     if (!hallShown()) {
         std::cout << "the hall did not show within " << MAX_FRAMES << " frames" << std::endl;
@@ -233,6 +237,11 @@ int GameApp::RunToHall(engine::Engine& engine) {
     const auto elapsed = std::chrono::steady_clock::now() - m_started;
     std::cout << "hall drawn after " << std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() / 1000.0
               << " ms (" << frames + 1 << " frames)";
+    // What of that went on holding frames to the clock, so a benchmark can tell the work from
+    // the waits the login's timers impose.
+    if (m_options.login)
+        std::cout << ", " << std::chrono::duration_cast<std::chrono::microseconds>(paced).count() / 1000.0
+                  << " ms of it pacing frames";
     // A launcher that notes the wall clock just before it starts the process (the start-up
     // benchmark does) gets the time including loading the program and its libraries.
     if (const char* launched = std::getenv("CUBEPAIRS_LAUNCH_NS")) {

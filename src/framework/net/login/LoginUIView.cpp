@@ -1,9 +1,12 @@
 #include "framework/net/login/LoginUIView.h"
 
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/i18n/Tr.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/mvc/VelmarFacade.h"
 #include "framework/net/AppBaseDataVO.h"
 #include "framework/net/login/LoginDataStore.h"
@@ -14,6 +17,14 @@
 #include "framework/ui/overlays/TipsMediator.h"
 
 namespace Vudura {
+namespace {
+
+// The template's three slots: the middle one's centre below the panel's top, and the step
+// from one button's centre to the next.
+constexpr float BUTTONS_CENTRE_Y = -360.0f;
+constexpr float BUTTON_STEP_Y = -150.0f;
+
+}  // namespace
 
 void LoginUIView::OnControlInit() {
     m_account = FindChildObject("Panel/Btn_Account");
@@ -65,6 +76,19 @@ void LoginUIView::OnShow(const Body* body) {
     if (engine::GameObject* b = m_account.Get()) b->SetActive(config.nIsOpenWeiXin == 1);
     if (engine::GameObject* b = m_guest.Get()) b->SetActive(config.nIsOpenYouKe == 1);
     if (engine::GameObject* b = m_phone.Get()) b->SetActive(config.nIsOpenShouJi == 1);
+    StackShownButtons();
+}
+
+void LoginUIView::StackShownButtons() {
+    // A switched-off way in would otherwise leave its empty slot in the panel: the shown ones
+    // close up and sit centred where the three would.
+    std::vector<engine::RectTransform*> shown;
+    for (engine::GameObject* b : {m_account.Get(), m_guest.Get(), m_phone.Get()})
+        if (b && b->activeSelf())
+            if (engine::RectTransform* rect = engine::RectTransform::Of(b)) shown.push_back(rect);
+    const float first = BUTTONS_CENTRE_Y - BUTTON_STEP_Y * float(shown.size() - 1) * 0.5f;
+    for (size_t i = 0; i < shown.size(); ++i)
+        shown[i]->SetAnchoredPosition({shown[i]->anchoredPosition().x, first + BUTTON_STEP_Y * float(i)});
 }
 
 }  // namespace Vudura

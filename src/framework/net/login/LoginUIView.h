@@ -40,6 +40,8 @@ public:
     static bool AutoLogin();
 
 private:
+    void StackShownButtons();
+
     engine::Ref<engine::GameObject> m_account;
     engine::Ref<engine::GameObject> m_guest;
     engine::Ref<engine::GameObject> m_phone;
