@@ -324,7 +324,13 @@ void UpdateHelper::Report(std::size_t index, float progress) {
 
 void UpdateHelper::StopUpdateAssets() {
     TimerCountHelper::Cancel(std::string(kTimeOutTag));
-    for (auto& [index, handle] : _listDownCor) SimpleRoutineMgr::Ins().StopRoutine(handle);
+    for (auto& [index, handle] : _listDownCor) {
+        SimpleRoutineMgr::Ins().StopRoutine(handle);
+        // A stopped routine lets go of its request only at the routine runner's next walk; a
+        // transfer that finishes before then hands its file to nobody. What was on its way is
+        // of no use to a stopped update, so it goes now.
+        if (index < m_downloads.size()) engine::FileSystem::Delete(StagingPath(m_downloads[index].Path) + ".download");
+    }
     _listDownCor.clear();
     for (auto& handle : m_waits) SimpleRoutineMgr::Ins().StopRoutine(handle);
     m_waits.clear();
