@@ -61,8 +61,12 @@ void RequestContext(int msaa) {
     // No alpha in the window: blending leaves partial alpha behind, and a captured frame must
     // read back opaque.
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // Without multisampling the window has no depth either: the renderer then draws the scene
+    // into a framebuffer of its own and copies it over, and the interface drawn on a window
+    // without depth takes the software rasteriser's fast path. A multisampled window keeps its
+    // depth, as a copy would lose the samples.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, msaa > 0 ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, msaa > 0 ? 8 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaa > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaa > 0 ? msaa : 0);
 }
