@@ -31,8 +31,8 @@ struct DrawBatch2D {
     // drawn without blending, which spares the rasteriser reading the pixels underneath.
     bool opaque = false;
     // The premultiplied tint of every quad of the run. One tint a draw lets the GPU take it as a
-    // constant, which a software rasteriser fills through a far cheaper path than a colour
-    // that varies across the quad.
+    // constant: a flat colour from the vertices makes a software rasteriser set every quad up
+    // as two triangles instead of one rectangle.
     std::array<std::uint8_t, 4> colour{255, 255, 255, 255};
 };
 

@@ -32,10 +32,13 @@ void main() {
 }
 )";
 
-// Every instruction here runs for every pixel on a software rasteriser, and Mesa's llvmpipe
-// fills a texel times a constant tint through its fast span path, which a tint interpolated
-// from the vertices, or texture coordinates declared noperspective (w is 1 anyway), would keep
-// it off. Tints and texels are both premultiplied; glyph pages are stored as premultiplied white.
+// Every instruction here runs for every pixel on a software rasteriser. The tint is a uniform
+// because a flat colour from the vertices makes Mesa's llvmpipe cut every quad into two
+// triangles, where it otherwise bins an upright quad as one rectangle. Its span
+// shaders for such rectangles do not take over this program on Mesa 22.3 (a frame costs the
+// same with LP_PERF=no_rast_linear, whether the texels are RGBA or BGRA, filtered or nearest),
+// so the pixels are still filled by the general shader. Tints and texels are both
+// premultiplied; glyph pages are stored as premultiplied white.
 constexpr const char* FRAGMENT_SHADER = R"(#version 330 core
 in vec2 v_uv;
 uniform sampler2D u_texture;
@@ -44,8 +47,8 @@ out vec4 o_colour;
 void main() { o_colour = u_tint * texture(u_texture, v_uv); }
 )";
 
-// Coverage bytes as premultiplied white texels (c, c, c, c): four bytes a texel, as the fast
-// path reads only four-channel textures.
+// Coverage bytes as premultiplied white texels (c, c, c, c), so that glyph pages and pictures
+// go through the one program without a swizzle of their own.
 std::vector<std::uint8_t> CoverageAsWhite(const std::uint8_t* coverage, std::size_t count) {
     std::vector<std::uint8_t> texels(count * 4);
     for (std::size_t i = 0; i < count; ++i) std::memset(&texels[i * 4], coverage[i], 4);

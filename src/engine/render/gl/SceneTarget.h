@@ -8,8 +8,9 @@ namespace engine {
 
 // An offscreen framebuffer (colour and depth) the cameras draw into when the window has no
 // depth buffer of its own, copied into the window before the overlays. A window without depth
-// is what lets Mesa's software rasteriser fill the interface through its fast span path; the
-// copy costs one plain memory copy of the frame. Needs a current GL context for its whole life.
+// lets Mesa's software rasteriser take the interface's upright quads as rectangles into its
+// linear rasteriser, though on Mesa 22.3 that fills them no faster; the copy is one blit of
+// the frame. Needs a current GL context for its whole life.
 class SceneTarget {
 public:
     SceneTarget() = default;
