@@ -63,10 +63,11 @@ void RequestContext(int msaa) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     // Without multisampling the window has no depth either: the renderer then draws the scene
     // into a framebuffer of its own and copies it over. Only on a framebuffer without depth does
-    // Mesa's llvmpipe send upright quads through its linear rasteriser (LP_PERF=no_shade shows
-    // which tiles go there); on Mesa 22.3 its span shaders do not take over ours, so the
-    // interface fills no faster for it than with LP_PERF=no_rast_linear. A multisampled window
-    // keeps its depth, as a copy would lose the samples.
+    // Mesa's llvmpipe set upright quads up as rectangles rather than as two triangles each, which
+    // takes a fifth or more off a frame of many interface elements, while the copy costs a level
+    // nothing that shows in its frame times. (Its linear rasteriser then takes those tiles too,
+    // but on Mesa 22.3 its span shaders do not take over ours: LP_PERF=no_rast_linear changes
+    // nothing.) A multisampled window keeps its depth, as a copy would lose the samples.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, msaa > 0 ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, msaa > 0 ? 8 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaa > 0 ? 1 : 0);

@@ -8,9 +8,9 @@ namespace engine {
 
 // An offscreen framebuffer (colour and depth) the cameras draw into when the window has no
 // depth buffer of its own, copied into the window before the overlays. A window without depth
-// lets Mesa's software rasteriser take the interface's upright quads as rectangles into its
-// linear rasteriser, though on Mesa 22.3 that fills them no faster; the copy is one blit of
-// the frame. Needs a current GL context for its whole life.
+// is what lets Mesa's software rasteriser set the interface's upright quads up as rectangles
+// rather than triangles; the copy is one blit of the frame, too little to show in a level's
+// frame times. Needs a current GL context for its whole life.
 class SceneTarget {
 public:
     SceneTarget() = default;
