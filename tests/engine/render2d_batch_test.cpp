@@ -177,22 +177,29 @@ TEST(Batch2D, LeavesOutQuadsWhollyUnderALaterOpaqueQuad) {
     }
 }
 
-TEST(Batch2D, RunsOpaqueQuadsApartFromBlendedOnes) {
+TEST(Batch2D, RunsOpaqueQuadsApartFromBlendedOnesAndEachTintApart) {
     Batch2D batch;
-    batch.Begin(100, 100);
+    batch.Begin(200, 100);
     batch.Draw(A, Quad2D::FromRect({0, 0, 10, 10}, {0, 0, 1, 1}), OPAQUE, true);
     batch.Draw(A, Quad2D::FromRect({20, 0, 10, 10}, {0, 0, 1, 1}), OPAQUE, true);
     batch.Draw(A, Quad2D::FromRect({40, 0, 10, 10}, {0, 0, 1, 1}), {1, 1, 1, 0.5f}, true);  // faded
     batch.Draw(A, Quad2D::FromRect({60, 0, 10, 10}, {0, 0, 1, 1}), OPAQUE, false);          // alpha in the texture
     batch.DrawColour({80, 0, 10, 10}, OPAQUE);  // the white texel is opaque
+    batch.Draw(A, Quad2D::FromRect({100, 0, 10, 10}, {0, 0, 1, 1}), {1, 1, 1, 0.5f}, false);  // faded again
+    batch.Draw(A, Quad2D::FromRect({120, 0, 10, 10}, {0, 0, 1, 1}), {1, 0, 0, 1}, false);     // red
     const auto& runs = batch.Batches();
-    ASSERT_EQ(runs.size(), 3u);
+    ASSERT_EQ(runs.size(), 5u);
     EXPECT_TRUE(runs[0].opaque);
     EXPECT_EQ(runs[0].quadCount, 2u);
     EXPECT_FALSE(runs[1].opaque);
-    EXPECT_EQ(runs[1].quadCount, 2u) << "the faded quad and the one with alpha blend together";
-    EXPECT_TRUE(runs[2].opaque);
-    EXPECT_EQ(runs[2].texture, WHITE_TEXTURE_2D);
+    EXPECT_EQ(runs[1].quadCount, 2u) << "the two faded quads share a run past those they do not overlap";
+    EXPECT_EQ(runs[1].colour, (std::array<std::uint8_t, 4>{128, 128, 128, 128}));
+    EXPECT_FALSE(runs[2].opaque);
+    EXPECT_EQ(runs[2].quadCount, 1u);
+    EXPECT_EQ(runs[2].colour, (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
+    EXPECT_TRUE(runs[3].opaque);
+    EXPECT_EQ(runs[3].texture, WHITE_TEXTURE_2D);
+    EXPECT_EQ(runs[4].colour, (std::array<std::uint8_t, 4>{255, 0, 0, 255})) << "a tint of its own, a run of its own";
 }
 
 TEST(ClipStack, NestedClipsIntersectAndPopRestores) {

@@ -61,8 +61,15 @@ void RequestContext(int msaa) {
     // No alpha in the window: blending leaves partial alpha behind, and a captured frame must
     // read back opaque.
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // Without multisampling the window has no depth either: the renderer then draws the scene
+    // into a framebuffer of its own and copies it over. Only on a framebuffer without depth does
+    // Mesa's llvmpipe set upright quads up as rectangles rather than as two triangles each, which
+    // takes a fifth or more off a frame of many interface elements, while the copy costs a level
+    // nothing that shows in its frame times. (Its linear rasteriser then takes those tiles too,
+    // but on Mesa 22.3 its span shaders do not take over ours: LP_PERF=no_rast_linear changes
+    // nothing.) A multisampled window keeps its depth, as a copy would lose the samples.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, msaa > 0 ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, msaa > 0 ? 8 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaa > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaa > 0 ? msaa : 0);
 }

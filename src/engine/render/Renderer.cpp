@@ -159,6 +159,7 @@ void Renderer::DrawFrame() {
         // picture, or black, rather than whatever the buffer held.
         CameraPass pass;
         pass.viewport = {0, 0, width, height};
+        pass.scene = false;
         if (m_background) {
             pass.background = m_background;
             pass.backgroundTint = m_backgroundTint;

@@ -7,8 +7,9 @@ namespace engine {
 
 namespace {
 
-// How many runs back a quad may look for one of its texture and clip. Interface screens
-// interleave two or three textures (an atlas, a glyph page, the white texel) row after row.
+// How many runs back a quad may look for one of its texture, clip and tint. Interface screens
+// interleave two or three textures (an atlas, a glyph page, the white texel) row after row,
+// in a few tints each.
 constexpr std::size_t LOOKBACK = 16;
 // Occluders smaller than this share of the screen hide too little to pay for the tests; the
 // newest few are kept, since a later one covers what an earlier one does and more.
@@ -124,7 +125,7 @@ void Batch2D::Draw(TextureId2D texture, const Quad2D& quad, glm::vec4 colour, bo
     for (std::size_t i = m_runCount, looked = 0; i-- > 0 && looked < LOOKBACK; ++looked) {
         Run& run = m_runs[i];
         if (run.batch.texture == texture && run.batch.clipped == clipped && run.batch.scissor == scissor &&
-            run.batch.opaque == opaque) {
+            run.batch.opaque == opaque && run.batch.colour == packed) {
             target = &run;
             break;
         }
@@ -133,8 +134,11 @@ void Batch2D::Draw(TextureId2D texture, const Quad2D& quad, glm::vec4 colour, bo
     if (!target) {
         if (m_runCount > 0) {
             const Run& last = m_runs[m_runCount - 1];
-            ++(last.batch.texture != texture ? m_stats.textureBreaks : m_stats.clipBreaks);
-            // (a change of blending alone counts as neither)
+            if (last.batch.texture != texture)
+                ++m_stats.textureBreaks;
+            else if (last.batch.clipped != clipped || last.batch.scissor != scissor)
+                ++m_stats.clipBreaks;
+            // (a change of tint or blending alone counts as neither)
         }
         if (m_runCount == m_runs.size()) m_runs.emplace_back();
         target = &m_runs[m_runCount++];
@@ -143,6 +147,7 @@ void Batch2D::Draw(TextureId2D texture, const Quad2D& quad, glm::vec4 colour, bo
         target->batch.clipped = clipped;
         target->batch.scissor = scissor;
         target->batch.opaque = opaque;
+        target->batch.colour = packed;
         target->bounds = bounds;
     } else {
         target->bounds = Union(target->bounds, bounds);

@@ -20,7 +20,7 @@ struct Vertex2D {
     std::array<std::uint8_t, 4> colour;
 };
 
-// A run of quads that share a texture, a clip and whether they blend: one draw call.
+// A run of quads that share a texture, a clip, a tint and whether they blend: one draw call.
 struct DrawBatch2D {
     TextureId2D texture = WHITE_TEXTURE_2D;
     bool clipped = false;
@@ -30,6 +30,10 @@ struct DrawBatch2D {
     // Every quad of the run covers its pixels fully (an opaque texture at full alpha): it is
     // drawn without blending, which spares the rasteriser reading the pixels underneath.
     bool opaque = false;
+    // The premultiplied tint of every quad of the run. One tint a draw lets the GPU take it as a
+    // constant: a flat colour from the vertices makes a software rasteriser set every quad up
+    // as two triangles instead of one rectangle.
+    std::array<std::uint8_t, 4> colour{255, 255, 255, 255};
 };
 
 struct Batch2DStats {
@@ -44,8 +48,8 @@ struct Batch2DStats {
 
 // Collects the interface's quads for a frame and groups them into as few draw calls as their
 // order allows. Later quads cover earlier ones where they overlap, so a quad moves ahead to the
-// last batch of its texture and clip only past batches it does not overlap; a batch is one
-// texture and one clip. An upright quad is cut to its clip here (a clip it lies inside needs no
+// last batch of its texture, clip and tint only past batches it does not overlap; a batch is one
+// texture, one clip and one tint. An upright quad is cut to its clip here (a clip it lies inside needs no
 // cut), so only turned quads ever need a scissor. Nothing here touches the GPU, so the grouping
 // is the same with or without a window.
 //

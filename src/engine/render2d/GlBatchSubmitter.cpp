@@ -2,7 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -22,35 +24,36 @@ namespace {
 constexpr const char* VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_colour;
 uniform vec2 u_screen;
-noperspective out vec2 v_uv;
-flat out vec4 v_colour;
+out vec2 v_uv;
 void main() {
     gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
     v_uv = a_uv;
-    v_colour = a_colour;
 }
 )";
 
-// Tints are premultiplied; a picture texel is too. Every instruction here runs for every pixel
-// on a software rasteriser, so pictures and glyph pages have a program each.
-constexpr const char* PICTURE_FRAGMENT_SHADER = R"(#version 330 core
-noperspective in vec2 v_uv;
-flat in vec4 v_colour;
+// Every instruction here runs for every pixel on a software rasteriser. The tint is a uniform
+// because a flat colour from the vertices makes Mesa's llvmpipe cut every quad into two
+// triangles, where it otherwise bins an upright quad as one rectangle. Its span
+// shaders for such rectangles do not take over this program on Mesa 22.3 (a frame costs the
+// same with LP_PERF=no_rast_linear, whether the texels are RGBA or BGRA, filtered or nearest),
+// so the pixels are still filled by the general shader. Tints and texels are both
+// premultiplied; glyph pages are stored as premultiplied white.
+constexpr const char* FRAGMENT_SHADER = R"(#version 330 core
+in vec2 v_uv;
 uniform sampler2D u_texture;
+uniform vec4 u_tint;
 out vec4 o_colour;
-void main() { o_colour = v_colour * texture(u_texture, v_uv); }
+void main() { o_colour = u_tint * texture(u_texture, v_uv); }
 )";
 
-// A glyph page gives coverage only, which as premultiplied white is (c, c, c, c).
-constexpr const char* COVERAGE_FRAGMENT_SHADER = R"(#version 330 core
-noperspective in vec2 v_uv;
-flat in vec4 v_colour;
-uniform sampler2D u_texture;
-out vec4 o_colour;
-void main() { o_colour = v_colour * texture(u_texture, v_uv).a; }
-)";
+// Coverage bytes as premultiplied white texels (c, c, c, c), so that glyph pages and pictures
+// go through the one program without a swizzle of their own.
+std::vector<std::uint8_t> CoverageAsWhite(const std::uint8_t* coverage, std::size_t count) {
+    std::vector<std::uint8_t> texels(count * 4);
+    for (std::size_t i = 0; i < count; ++i) std::memset(&texels[i * 4], coverage[i], 4);
+    return texels;
+}
 
 GlTextureOptions InterfaceSampling(TextureFormat format) {
     GlTextureOptions options;
@@ -67,9 +70,9 @@ GlTextureOptions InterfaceSampling(TextureFormat format) {
 
 std::unique_ptr<GlBatchSubmitter> GlBatchSubmitter::Create() {
     std::unique_ptr<GlBatchSubmitter> submitter(new GlBatchSubmitter());
-    submitter->m_program = ShaderProgram::Create("Interface2D", VERTEX_SHADER, PICTURE_FRAGMENT_SHADER);
-    submitter->m_coverageProgram = ShaderProgram::Create("Interface2D/Text", VERTEX_SHADER, COVERAGE_FRAGMENT_SHADER);
-    if (!submitter->m_program || !submitter->m_coverageProgram) return nullptr;
+    submitter->m_program = ShaderProgram::Create("Interface2D", VERTEX_SHADER, FRAGMENT_SHADER);
+    if (!submitter->m_program) return nullptr;
+    submitter->m_tintLocation = submitter->m_program->UniformLocation("u_tint");
     submitter->m_vertices = GlBuffer::Create(BufferKind::Vertex, BufferUsage::Stream);
     submitter->m_indices = GlBuffer::Create(BufferKind::Index, BufferUsage::Dynamic);
     submitter->m_layout = VertexArray::Create();
@@ -83,7 +86,6 @@ std::unique_ptr<GlBatchSubmitter> GlBatchSubmitter::Create() {
     VertexArray& layout = *submitter->m_layout;
     layout.SetAttribute(0, *submitter->m_vertices, 2, GL_FLOAT, false, stride, offsetof(Vertex2D, position));
     layout.SetAttribute(1, *submitter->m_vertices, 2, GL_FLOAT, false, stride, offsetof(Vertex2D, uv));
-    layout.SetAttribute(2, *submitter->m_vertices, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(Vertex2D, colour));
     layout.SetIndexBuffer(*submitter->m_indices);
     VertexArray::Unbind();
     return submitter;
@@ -115,31 +117,28 @@ void GlBatchSubmitter::Upload(const TextureTable2D::Upload& upload) {
         auto texture = GlTexture::Create(picture.width(), picture.height(), premultiplied.data(),
                                          InterfaceSampling(TextureFormat::Rgba8));
         if (texture) m_textures[upload.id] = std::move(texture);
-        m_coverage[upload.id] = false;
         return;
     }
     if (!upload.source.glyphs) return;
     const GlyphPage& page = *upload.source.glyphs;
     auto it = m_textures.find(upload.id);
     if (upload.first || it == m_textures.end()) {
-        auto texture = GlTexture::Create(page.Width(), page.Height(), page.Coverage().data(),
-                                         InterfaceSampling(TextureFormat::Alpha8));
+        const std::vector<std::uint8_t> white = CoverageAsWhite(page.Coverage().data(), page.Coverage().size());
+        auto texture = GlTexture::Create(page.Width(), page.Height(), white.data(), InterfaceSampling(TextureFormat::Rgba8));
         if (texture) m_textures[upload.id] = std::move(texture);
-        m_coverage[upload.id] = true;
         return;
     }
     const int rows = upload.rowEnd - upload.rowBegin;
-    if (rows > 0)
-        it->second->Update(0, upload.rowBegin, page.Width(), rows,
-                           page.Coverage().data() + static_cast<std::size_t>(upload.rowBegin) * page.Width());
+    if (rows <= 0) return;
+    const std::size_t first = static_cast<std::size_t>(upload.rowBegin) * page.Width();
+    const std::vector<std::uint8_t> white =
+        CoverageAsWhite(page.Coverage().data() + first, static_cast<std::size_t>(rows) * page.Width());
+    it->second->Update(0, upload.rowBegin, page.Width(), rows, white.data());
 }
 
 void GlBatchSubmitter::Submit(const Batch2D& batch, TextureTable2D& textures, int width, int height) {
     m_drawCalls = 0;
-    for (TextureId2D gone : textures.Sweep()) {
-        m_textures.erase(gone);
-        m_coverage.erase(gone);
-    }
+    for (TextureId2D gone : textures.Sweep()) m_textures.erase(gone);
     for (const TextureTable2D::Upload& upload : textures.TakeUploads(batch.Batches())) Upload(upload);
     if (batch.Vertices().empty() || width <= 0 || height <= 0) return;
 
@@ -154,24 +153,20 @@ void GlBatchSubmitter::Submit(const Batch2D& batch, TextureTable2D& textures, in
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    for (ShaderProgram* program : {m_coverageProgram.get(), m_program.get()}) {
-        program->Use();
-        program->SetVec2("u_screen", glm::vec2(float(width), float(height)));
-        program->SetInt("u_texture", 0);
-    }
+    m_program->Use();
+    m_program->SetVec2("u_screen", glm::vec2(float(width), float(height)));
+    m_program->SetInt("u_texture", 0);
     m_layout->Bind();
     bool scissor = false;
     bool blending = true;
-    // Pictures and glyph pages alternate on most screens: switch programs only when it changes.
-    bool coverageSet = false;
+    std::array<std::uint8_t, 4> tint{};
+    bool tintSet = false;
     for (const DrawBatch2D& run : batch.Batches()) {
         const GlTexture* texture = m_white.get();
-        bool coverage = false;
         if (run.texture != WHITE_TEXTURE_2D) {
             auto it = m_textures.find(run.texture);
             if (it == m_textures.end()) continue;  // its upload failed (logged there)
             texture = it->second.get();
-            coverage = m_coverage[run.texture];
         }
         if (run.clipped != scissor) {
             scissor = run.clipped;
@@ -182,9 +177,10 @@ void GlBatchSubmitter::Submit(const Batch2D& batch, TextureTable2D& textures, in
         }
         if (scissor) glScissor(run.scissor.x, run.scissor.y, run.scissor.z, run.scissor.w);
         texture->Bind(0);
-        if (coverage != coverageSet) {
-            coverageSet = coverage;
-            (coverage ? m_coverageProgram : m_program)->Use();
+        if (!tintSet || run.colour != tint) {
+            tint = run.colour;
+            tintSet = true;
+            glUniform4f(m_tintLocation, tint[0] / 255.0f, tint[1] / 255.0f, tint[2] / 255.0f, tint[3] / 255.0f);
         }
         if (run.opaque == blending) {
             blending = !run.opaque;

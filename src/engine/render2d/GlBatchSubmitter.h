@@ -15,9 +15,10 @@ class ShaderProgram;
 class VertexArray;
 
 // Draws a Batch2D with OpenGL 3.3: one vertex buffer streamed per frame, one index buffer of
-// the fixed quad pattern grown as needed, one draw call per batch with its scissor, blending
-// premultiplied (ONE, ONE_MINUS_SRC_ALPHA), or none for a run of opaque quads. Pictures are uploaded premultiplied on first use;
-// glyph pages as one channel read as premultiplied white, re-sent in the rows that changed.
+// the fixed quad pattern grown as needed, one draw call per batch with its scissor and its tint
+// as a uniform, blending premultiplied (ONE, ONE_MINUS_SRC_ALPHA), or none for a run of opaque
+// quads. Pictures are uploaded premultiplied on first use; glyph pages as premultiplied white
+// RGBA, re-sent in the rows that changed.
 // Needs a current GL context for its whole life.
 class GlBatchSubmitter {
 public:
@@ -40,14 +41,13 @@ private:
     void Upload(const TextureTable2D::Upload& upload);
     void EnsureIndices(std::size_t quads);
 
-    std::unique_ptr<ShaderProgram> m_program;          // pictures and plain colour
-    std::unique_ptr<ShaderProgram> m_coverageProgram;  // glyph pages
+    std::unique_ptr<ShaderProgram> m_program;
+    int m_tintLocation = -1;
     std::unique_ptr<GlBuffer> m_vertices;
     std::unique_ptr<GlBuffer> m_indices;
     std::unique_ptr<VertexArray> m_layout;
     std::unique_ptr<GlTexture> m_white;
     std::unordered_map<TextureId2D, std::unique_ptr<GlTexture>> m_textures;
-    std::unordered_map<TextureId2D, bool> m_coverage;  // glyph pages sample coverage only
     std::size_t m_indexQuads = 0;
     int m_drawCalls = 0;
     int m_uploads = 0;

@@ -12,6 +12,7 @@
 #include "engine/render/gl/GlBuffer.h"
 #include "engine/render/gl/GpuMesh.h"
 #include "engine/render/gl/LazyProgram.h"
+#include "engine/render/gl/SceneTarget.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/ShaderSources.h"
 #include "engine/render/gl/TextureCache.h"
@@ -60,6 +61,10 @@ std::unique_ptr<GlSceneRenderer> GlSceneRenderer::Create() {
         std::make_unique<LazyProgram>("Background", BackgroundVertex, BackgroundFragment, sampler("uTexture"));
 
     r->m_pictures = std::make_unique<BlockPictureArrays>();
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    if (depthBits == 0) r->m_target = std::make_unique<SceneTarget>();
     r->m_textures = std::make_unique<TextureCache>();
     r->m_instanceBuffer = GlBuffer::Create(BufferKind::Vertex, BufferUsage::Stream);
     r->m_quadBuffer = GlBuffer::Create(BufferKind::Vertex, BufferUsage::Static);
@@ -98,6 +103,9 @@ PictureArrayStats GlSceneRenderer::pictureStats() const {
 
 void GlSceneRenderer::BeginFrame(int drawableWidth, int drawableHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_sceneBound = false;
+    m_drawableWidth = drawableWidth;
+    m_drawableHeight = drawableHeight;
     glViewport(0, 0, drawableWidth, drawableHeight);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -141,6 +149,7 @@ void GlSceneRenderer::FillInstance(const DrawItem& item) {
 void GlSceneRenderer::DrawCamera(const RenderQueue& queue, const CameraPass& pass, RenderStats& stats) {
     const glm::ivec4 vp = pass.viewport;
     if (vp.z <= 0 || vp.w <= 0) return;
+    if (m_target && pass.scene && !m_sceneBound) m_sceneBound = m_target->Bind(m_drawableWidth, m_drawableHeight);
     glViewport(vp.x, vp.y, vp.z, vp.w);
     glScissor(vp.x, vp.y, vp.z, vp.w);
     glEnable(GL_SCISSOR_TEST);
@@ -375,7 +384,14 @@ void GlSceneRenderer::DrawBackground(const CameraPass& pass, RenderStats& stats)
     ++stats.drawCalls;
 }
 
+void GlSceneRenderer::FinishScene() {
+    if (!m_sceneBound) return;
+    m_target->CopyToWindow();
+    m_sceneBound = false;
+}
+
 void GlSceneRenderer::PrepareOverlay(int drawableWidth, int drawableHeight) {
+    FinishScene();
     VertexArray::Unbind();
     glUseProgram(0);
     glViewport(0, 0, drawableWidth, drawableHeight);
@@ -386,6 +402,7 @@ void GlSceneRenderer::PrepareOverlay(int drawableWidth, int drawableHeight) {
 }
 
 void GlSceneRenderer::EndFrame() {
+    FinishScene();
     if (++m_frame % SWEEP_INTERVAL != 0) return;
     m_textures->Sweep();
     for (auto it = m_meshes.begin(); it != m_meshes.end();)

@@ -16,6 +16,7 @@ class GpuMesh;
 class Material;
 class Mesh;
 class RenderQueue;
+class SceneTarget;
 class LazyProgram;
 class ShaderProgram;
 class Texture;
@@ -32,6 +33,8 @@ struct CameraPass {
     // Drawn over the cleared viewport, behind everything, scaled to cover it.
     std::shared_ptr<Texture> background;
     glm::vec4 backgroundTint{1.0f};
+    // Draws the 3D scene, so it needs a depth buffer (the window may have none).
+    bool scene = true;
 };
 
 // Turns draw lists into GL calls: the GL half of the renderer, made only when a window (a
@@ -50,9 +53,12 @@ public:
 
     void BeginFrame(int drawableWidth, int drawableHeight);
     void DrawCamera(const RenderQueue& queue, const CameraPass& pass, RenderStats& stats);
-    // The state overlays start from: whole drawable, no depth test, no culling, no scissor.
+    // The state overlays start from: the window's framebuffer holding the scene, whole
+    // drawable, no depth test, no culling, no scissor.
     void PrepareOverlay(int drawableWidth, int drawableHeight);
     void EndFrame();
+    // The scene drawn so far into the window, once after the last camera.
+    void FinishScene();
     // The drawable's pixels as RGBA, rows from the top down.
     static bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba);
 
@@ -95,6 +101,11 @@ private:
     std::unique_ptr<LazyProgram> m_sprite;
     std::unique_ptr<LazyProgram> m_background;
     std::unique_ptr<BlockPictureArrays> m_pictures;
+    // Set when the window has no depth buffer: the cameras draw here, then it is copied over.
+    std::unique_ptr<SceneTarget> m_target;
+    bool m_sceneBound = false;
+    int m_drawableWidth = 0;
+    int m_drawableHeight = 0;
     std::unique_ptr<TextureCache> m_textures;
     std::unique_ptr<GlBuffer> m_instanceBuffer;
     std::unique_ptr<GlBuffer> m_quadBuffer;
