@@ -227,6 +227,7 @@ void Renderer::DrawKept(const Camera& camera, const CameraPass& pass) {
         kept->pictureCurrent = false;
     }
     const bool changed = digest != kept->digest;
+    if (pass.scene) m_gl->BeginScene();
     if (!changed && kept->pictureCurrent) {
         kept->target->CopyToDrawable(viewport);
         kept->changedLastFrame = false;

@@ -53,26 +53,31 @@ GlRenderTarget::~GlRenderTarget() {
     if (m_texture) glDeleteTextures(1, &m_texture);
 }
 
+GLuint GlRenderTarget::s_drawable = 0;
+
 void GlRenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer); }
 
-void GlRenderTarget::BindDrawable() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+void GlRenderTarget::BindDrawable() { glBindFramebuffer(GL_FRAMEBUFFER, s_drawable); }
+
+void GlRenderTarget::SetDrawable(GLuint framebuffer) { s_drawable = framebuffer; }
 
 bool GlRenderTarget::DrawableIsMultisampled() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
+    BindDrawable();
     return samples > 1;
 }
 
 void GlRenderTarget::CopyToDrawable(const glm::ivec4& viewport) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s_drawable);
     // The copy obeys the scissor: open it over the whole destination.
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
     glBlitFramebuffer(0, 0, m_width, m_height, viewport.x, viewport.y, viewport.x + viewport.z, viewport.y + viewport.w,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, s_drawable);
 }
 
 }  // namespace engine

@@ -27,8 +27,11 @@ public:
 
     // Draws from now on land in the picture.
     void Bind() const;
-    // Draws land on the window's drawable again.
+    // Draws land on the drawable again: the window's framebuffer, or the framebuffer the
+    // scene is drawn into before it goes to the window (SetDrawable).
     static void BindDrawable();
+    // Which framebuffer counts as the drawable from now on (0: the window's).
+    static void SetDrawable(GLuint framebuffer);
     // True when the window's drawable has more than one sample a pixel.
     static bool DrawableIsMultisampled();
     // Copies the whole picture onto the drawable at `viewport` (x, y, width, height, bottom-left
@@ -37,6 +40,7 @@ public:
 
 private:
     GlRenderTarget() = default;
+    static GLuint s_drawable;
 
     GLuint m_framebuffer = 0;
     GLuint m_texture = 0;

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/BlockPictureArrays.h"
 #include "engine/render/gl/GlBuffer.h"
+#include "engine/render/gl/GlRenderTarget.h"
 #include "engine/render/gl/GpuMesh.h"
 #include "engine/render/gl/LazyProgram.h"
 #include "engine/render/gl/SceneTarget.h"
@@ -149,7 +150,7 @@ void GlSceneRenderer::FillInstance(const DrawItem& item) {
 void GlSceneRenderer::DrawCamera(const RenderQueue& queue, const CameraPass& pass, RenderStats& stats) {
     const glm::ivec4 vp = pass.viewport;
     if (vp.z <= 0 || vp.w <= 0) return;
-    if (m_target && pass.scene && !m_sceneBound) m_sceneBound = m_target->Bind(m_drawableWidth, m_drawableHeight);
+    if (pass.scene) BeginScene();
     glViewport(vp.x, vp.y, vp.z, vp.w);
     glScissor(vp.x, vp.y, vp.z, vp.w);
     glEnable(GL_SCISSOR_TEST);
@@ -384,9 +385,16 @@ void GlSceneRenderer::DrawBackground(const CameraPass& pass, RenderStats& stats)
     ++stats.drawCalls;
 }
 
+void GlSceneRenderer::BeginScene() {
+    if (!m_target || m_sceneBound) return;
+    m_sceneBound = m_target->Bind(m_drawableWidth, m_drawableHeight);
+    if (m_sceneBound) GlRenderTarget::SetDrawable(m_target->framebuffer());
+}
+
 void GlSceneRenderer::FinishScene() {
     if (!m_sceneBound) return;
     m_target->CopyToWindow();
+    GlRenderTarget::SetDrawable(0);
     m_sceneBound = false;
 }
 

@@ -53,6 +53,10 @@ public:
 
     void BeginFrame(int drawableWidth, int drawableHeight);
     void DrawCamera(const RenderQueue& queue, const CameraPass& pass, RenderStats& stats);
+    // Binds the framebuffer the scene is drawn into before it goes to the window (when the
+    // window has no depth buffer of its own); a camera that keeps its own picture copies it
+    // there, so it must exist before that camera binds its picture.
+    void BeginScene();
     // The state overlays start from: the window's framebuffer holding the scene, whole
     // drawable, no depth test, no culling, no scissor.
     void PrepareOverlay(int drawableWidth, int drawableHeight);

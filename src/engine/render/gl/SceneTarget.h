@@ -23,6 +23,7 @@ public:
     bool Bind(int width, int height);
     // Copies the colour into the window's framebuffer (binding that for drawing).
     void CopyToWindow() const;
+    GLuint framebuffer() const { return m_framebuffer; }
 
 private:
     void Release();
