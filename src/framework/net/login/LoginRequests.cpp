@@ -22,6 +22,26 @@ namespace {
 // A desktop build reports itself as device type 1, as the phone login does.
 constexpr int DEVICE_TYPE = 1;
 
+// The guest and the phone login describe a player the server may not know yet the same way:
+// a picked head, this device, the referrer from the clipboard, a fresh signature.
+template <typename Record>
+void FillNewPlayer(Record& req) {
+    int sex = 0;
+    req.set_szheadurl(AppBaseDataVO::RandomYouKeHeadUrl(sex));
+    req.set_nsex(sex);
+    req.set_ndevicetype(DEVICE_TYPE);
+    req.set_szdevicename(engine::DeviceName::Get());
+    int fatherId = 0, channelCode = 0;
+    ToolMgrBehaviour::GetFatherId(fatherId, channelCode);
+    req.set_ndelicateid(fatherId);
+    req.set_nchannelcode(channelCode);
+    std::string stamp;
+    req.set_szsign(ToolMgrBehaviour::GetLoginMD5(stamp));
+    req.set_sztimestamp(stamp);
+    req.set_suuid(SdkMgr::Ins().GetUUID());
+    req.set_sip(AppBaseDataVO::Ins().RealIp);
+}
+
 bool Send(int sub, std::shared_ptr<google::protobuf::Message> record) {
     GameNetMgr* net = GameNetMgr::Ins();
     if (!net) {
@@ -84,20 +104,7 @@ bool LoginRequests::SendUserLogin(std::int64_t playerId, const std::string& pass
 bool LoginRequests::SendYouKeLogin() {
     return SendOrWait([] {
         auto req = std::make_shared<Platform::Login::YouKeLoginReq2>();
-        int sex = 0;
-        req->set_szheadurl(AppBaseDataVO::RandomYouKeHeadUrl(sex));
-        req->set_nsex(sex);
-        req->set_ndevicetype(DEVICE_TYPE);
-        req->set_szdevicename(engine::DeviceName::Get());
-        int fatherId = 0, channelCode = 0;
-        ToolMgrBehaviour::GetFatherId(fatherId, channelCode);
-        req->set_ndelicateid(fatherId);
-        req->set_nchannelcode(channelCode);
-        std::string stamp;
-        req->set_szsign(ToolMgrBehaviour::GetLoginMD5(stamp));
-        req->set_sztimestamp(stamp);
-        req->set_suuid(SdkMgr::Ins().GetUUID());
-        req->set_sip(AppBaseDataVO::Ins().RealIp);
+        FillNewPlayer(*req);
         engine::Log::Info("LoginRequests: signing in as a guest");
         return Send(YOUKE_LOGIN_REQ2, std::move(req));
     });
@@ -108,20 +115,7 @@ bool LoginRequests::SendMobileLogin(const std::string& mobile, int checkCode) {
         auto req = std::make_shared<Platform::Login::MobileLoginReq2>();
         req->set_szmobile(mobile);
         req->set_ncheckcode(checkCode);
-        int sex = 0;
-        req->set_szheadurl(AppBaseDataVO::RandomYouKeHeadUrl(sex));
-        req->set_nsex(sex);
-        req->set_ndevicetype(DEVICE_TYPE);
-        req->set_szdevicename(engine::DeviceName::Get());
-        int fatherId = 0, channelCode = 0;
-        ToolMgrBehaviour::GetFatherId(fatherId, channelCode);
-        req->set_ndelicateid(fatherId);
-        req->set_nchannelcode(channelCode);
-        std::string stamp;
-        req->set_szsign(ToolMgrBehaviour::GetLoginMD5(stamp));
-        req->set_sztimestamp(stamp);
-        req->set_suuid(SdkMgr::Ins().GetUUID());
-        req->set_sip(AppBaseDataVO::Ins().RealIp);
+        FillNewPlayer(*req);
         engine::Log::Info("LoginRequests: signing in by phone");
         return Send(MOBILE_LOGIN_REQ2, std::move(req));
     });
