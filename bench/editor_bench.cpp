@@ -31,6 +31,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/render2d/Renderer2D.h"
 #include "engine/ui/UiComponents.h"
+#include "editor/app/EditorApp.h"
 #include "framework/FrameworkComponents.h"
 
 namespace {
@@ -81,12 +82,8 @@ struct EditorScene {
         engine::Paths::SetDataDir(Folder());
         engine::EngineConfig config;
         if (windowed) {
-            engine::SdlBackendOptions options;
-            options.title = "Cube Pairs Editor";
+            engine::SdlBackendOptions options = editor::EditorApp::WindowOptions(1280, 800, false);
             options.hidden = true;
-            options.vsync = false;
-            options.width = 1280;
-            options.height = 800;
             config.backend = engine::SdlBackend::Create(options);
             if (!config.backend) return;
         }

@@ -28,6 +28,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiComponents.h"
+#include "editor/app/EditorApp.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/messaging/Singleton.h"
 #include "game/app/TapWatch.h"
@@ -58,11 +59,8 @@ protected:
         editor::UIControl::SetDealSeeds(editor::PictureAssignment::FixedSeed(DEAL_SEED));
         engine::EngineConfig config;
         if (useWindow) {
-            engine::SdlBackendOptions options;
+            engine::SdlBackendOptions options = editor::EditorApp::WindowOptions(1280, 800, false);
             options.hidden = true;
-            options.vsync = false;
-            options.width = 1280;
-            options.height = 800;
             config.backend = engine::SdlBackend::Create(options);
             ASSERT_NE(config.backend, nullptr) << "a display is set but no GL 3.3 window opened";
         }

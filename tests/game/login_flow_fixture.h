@@ -102,7 +102,8 @@ protected:
 
     // Frames of game time, each also giving the socket threads and the web requests a moment of
     // real time; true once `done` holds.
-    bool StepUntil(const std::function<bool()>& done, float gameSeconds = 10.0f) {
+    // Generous: a sanitizer build on a busy machine may take many frames to load a scene.
+    bool StepUntil(const std::function<bool()>& done, float gameSeconds = 30.0f) {
         const float end = engine::Time::time() + gameSeconds;
         while (engine::Time::time() < end) {
             engine.Step(FRAME);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -249,8 +251,16 @@ TEST_F(LoginScreensTest, AFailedCodeRequestEndsTheCountdownAtOnce) {
     OpenPhoneLogin();
     auto phone = PhoneView();
     TypeInto(phone->PhoneInput(), PHONE);
-    Tap(phone->SendCodeButton()->gameObject());
-    ASSERT_GE(phone->CountdownLeft(), PhoneLoginUIView::COUNTDOWN_SECONDS - 1);
+    // Looked at after every frame of the tap: on a slow build the failure can come back before
+    // the tap's last frame.
+    const engine::ScreenRect r = engine::RectTransform::Of(phone->SendCodeButton()->gameObject())->GetScreenRect();
+    engine::InputInjector::Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    int started = -1;
+    for (int frame = 0; frame < 3; ++frame) {
+        engine.Step(FRAME);
+        started = std::max(started, phone->CountdownLeft());
+    }
+    ASSERT_GE(started, PhoneLoginUIView::COUNTDOWN_SECONDS - 1) << "the countdown started";
     ASSERT_TRUE(StepUntil([&] { return !tips->tips.empty(); }));
     EXPECT_EQ(tips->tips, std::vector<std::string>{engine::Tr(PhoneLoginUIView::SEND_FAILED_TEXT)});
     EXPECT_EQ(phone->CountdownLeft(), -1);

@@ -49,14 +49,22 @@ std::unique_ptr<engine::Backend> EditorApp::MakeBackend() {
         engine::Screen::Set(m_options.windowWidth, m_options.windowHeight);
         return nullptr;
     }
-    engine::SdlBackendOptions window;
-    window.title = "Cube Pairs Editor";
-    window.width = m_options.windowWidth;
-    window.height = m_options.windowHeight;
-    window.vsync = m_options.vsync;
-    std::unique_ptr<engine::Backend> backend = engine::SdlBackend::Create(window);
+    std::unique_ptr<engine::Backend> backend =
+        engine::SdlBackend::Create(WindowOptions(m_options.windowWidth, m_options.windowHeight, m_options.vsync));
     if (!backend) engine::Screen::Set(m_options.windowWidth, m_options.windowHeight);
     return backend;
+}
+
+engine::SdlBackendOptions EditorApp::WindowOptions(int width, int height, bool vsync) {
+    engine::SdlBackendOptions window;
+    window.title = "Cube Pairs Editor";
+    window.width = width;
+    window.height = height;
+    window.vsync = vsync;
+    // Most of the editor's window is its two 3D views; copying the scene over it costs more
+    // than the panels gain from a window without depth.
+    window.sceneApart = false;
+    return window;
 }
 
 bool EditorApp::OpenFirstScene(engine::Engine& engine) {

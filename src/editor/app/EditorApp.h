@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "editor/app/EditorCommandLine.h"
+#include "engine/platform/SdlBackend.h"
 
 namespace engine {
 class Backend;
@@ -18,6 +19,8 @@ class EditorApp {
 public:
     explicit EditorApp(EditorCommandLine options, std::string programPath = {});
     int Run();
+    // The editor's window as it opens it; tests and benchmarks open theirs the same way.
+    static engine::SdlBackendOptions WindowOptions(int width, int height, bool vsync);
 
 private:
     bool PrepareDataDir();

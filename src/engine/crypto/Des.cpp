@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/crypto/Providers.h"
 
 namespace engine {
 namespace {
@@ -18,15 +19,12 @@ struct Ciphers {
     EVP_CIPHER* cbc = nullptr;
 };
 
-// OpenSSL 3 keeps DES in the legacy provider; loading it replaces the implicit default, so the
-// default provider is loaded explicitly as well. Done once, from whichever thread asks first
-// (the network threads encrypt too).
+// Fetched once, from whichever thread asks first (the network threads encrypt too).
 const Ciphers& Get() {
     static Ciphers ciphers;
     static std::once_flag once;
     std::call_once(once, [] {
-        if (!OSSL_PROVIDER_load(nullptr, "legacy")) Log::Error("crypto: the OpenSSL legacy provider is missing; DES is unavailable");
-        if (!OSSL_PROVIDER_load(nullptr, "default")) Log::Error("crypto: the OpenSSL default provider is missing");
+        EnsureOpenSslProviders();
         ciphers.ecb = EVP_CIPHER_fetch(nullptr, "DES-ECB", nullptr);
         ciphers.cbc = EVP_CIPHER_fetch(nullptr, "DES-CBC", nullptr);
         if (!ciphers.ecb || !ciphers.cbc) Log::Error("crypto: DES could not be fetched from OpenSSL");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/crypto/Providers.h"
 
 namespace engine {
 
@@ -29,11 +30,14 @@ std::string Hex(const unsigned char* digest, unsigned int size) {
 }  // namespace
 
 std::array<std::uint8_t, 16> Md5::Digest(std::span<const std::uint8_t> data) {
+    EnsureOpenSslProviders();
     std::array<std::uint8_t, 16> out{};
     unsigned int length = 0;
-    // EVP_Digest cannot fail for MD5 with the default provider short of memory exhaustion; a
-    // zeroed digest then simply never matches.
-    EVP_Digest(data.data(), data.size(), out.data(), &length, EVP_md5(), nullptr);
+    // A zeroed digest never matches anything, so a failure cannot pass for a sound digest.
+    if (!EVP_Digest(data.data(), data.size(), out.data(), &length, EVP_md5(), nullptr)) {
+        Log::Error("MD5: OpenSSL could not make the digest");
+        out.fill(0);
+    }
     return out;
 }
 
@@ -48,6 +52,7 @@ std::optional<std::string> Md5::OfFile(const std::string& path) {
         Log::Warning("MD5: cannot read " + path);
         return std::nullopt;
     }
+    EnsureOpenSslProviders();
     std::unique_ptr<EVP_MD_CTX, CtxFree> ctx(EVP_MD_CTX_new());
     EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr);
     std::vector<unsigned char> block(1 << 20);

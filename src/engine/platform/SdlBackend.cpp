@@ -48,7 +48,7 @@ void SetWindowIcon(SDL_Window* window) {
     SDL_FreeSurface(surface);
 }
 
-void RequestContext(int msaa) {
+void RequestContext(int msaa, bool sceneApart) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -68,8 +68,9 @@ void RequestContext(int msaa) {
     // nothing that shows in its frame times. (Its linear rasteriser then takes those tiles too,
     // but on Mesa 22.3 its span shaders do not take over ours: LP_PERF=no_rast_linear changes
     // nothing.) A multisampled window keeps its depth, as a copy would lose the samples.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, msaa > 0 ? 24 : 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, msaa > 0 ? 8 : 0);
+    const bool depth = msaa > 0 || !sceneApart;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depth ? 8 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaa > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaa > 0 ? msaa : 0);
 }
@@ -137,7 +138,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options)
 
 bool SdlBackend::OpenWindow(const SdlBackendOptions& options, int msaa) {
     const bool lastTry = msaa == 0;
-    RequestContext(msaa);
+    RequestContext(msaa, options.sceneApart);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -29,6 +29,10 @@ struct SdlBackendOptions {
     bool hidden = false;
     // Samples per pixel of the default framebuffer; 0 for none (software GL pays dearly for it).
     int msaa = 0;
+    // A window without depth, the scene drawn into a framebuffer of its own and copied over
+    // (see RequestContext): it pays off where interface elements fill most of a small window;
+    // a large window given mostly to 3D views pays more for the copy than it gains.
+    bool sceneApart = true;
 };
 
 // The desktop front end: an SDL window with an OpenGL 3.3 core context (functions through
