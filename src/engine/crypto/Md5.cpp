@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/crypto/Providers.h"
 
 namespace engine {
 
@@ -30,7 +29,6 @@ std::string Hex(const unsigned char* digest, unsigned int size) {
 }  // namespace
 
 std::array<std::uint8_t, 16> Md5::Digest(std::span<const std::uint8_t> data) {
-    EnsureOpenSslProviders();
     std::array<std::uint8_t, 16> out{};
     unsigned int length = 0;
     // A zeroed digest never matches anything, so a failure cannot pass for a sound digest.
@@ -52,7 +50,6 @@ std::optional<std::string> Md5::OfFile(const std::string& path) {
         Log::Warning("MD5: cannot read " + path);
         return std::nullopt;
     }
-    EnsureOpenSslProviders();
     std::unique_ptr<EVP_MD_CTX, CtxFree> ctx(EVP_MD_CTX_new());
     EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr);
     std::vector<unsigned char> block(1 << 20);

@@ -16,10 +16,4 @@ void EnsureOpenSslProviders() {
     });
 }
 
-namespace {
-// Also before main, while only one thread runs, so the digests of AES-GCM, HKDF and RSA that do
-// not call in themselves find the providers in place as well.
-const bool kLoadedAtStart = (EnsureOpenSslProviders(), true);
-}  // namespace
-
 }  // namespace engine
