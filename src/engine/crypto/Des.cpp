@@ -1,7 +1,6 @@
 #include "engine/crypto/Des.h"
 
 #include <openssl/evp.h>
-#include <openssl/provider.h>
 
 #include <algorithm>
 #include <array>
