@@ -34,6 +34,7 @@
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
 #include "framework/ui/UIViewIDConstants.h"
 #include "support/AccountKeys.h"
+#include "support/HiddenWindow.h"
 #include "support/TempDir.h"
 #include "support/UiSceneFixture.h"
 
@@ -83,13 +84,7 @@ protected:
         SingletonRegistry::ResetAllForTesting();
         engine::PlayerPrefs::UseInMemory();
         ASSERT_TRUE(engine::I18n::UseLanguage(GetParam()));
-        engine::Screen::Set(540, 960);
-        engine::SdlBackendOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        options.width = 540;
-        options.height = 960;
-        auto backend = engine::SdlBackend::Create(options);
+        auto backend = testsupport::OpenHiddenWindow(540, 960);
         ASSERT_NE(backend, nullptr) << "a display is set but no GL 3.3 window opened";
         engine::EngineConfig config;
         config.backend = std::move(backend);

@@ -21,6 +21,7 @@
 #include "game/progress/DataManager.h"
 #include "game/progress/LocalDataMgr.h"
 #include "hall_fixture.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
@@ -34,13 +35,7 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test runs the suite under Xvfb)";
         Vudura::SingletonRegistry::ResetAllForTesting();
         engine::PlayerPrefs::UseInMemory();
-        engine::Screen::Set(540, 960);
-        engine::SdlBackendOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        options.width = 540;
-        options.height = 960;
-        auto backend = engine::SdlBackend::Create(options);
+        auto backend = testsupport::OpenHiddenWindow(540, 960);
         ASSERT_NE(backend, nullptr) << "a display is set but no GL 3.3 window opened";
         engine::EngineConfig config;
         config.backend = std::move(backend);

@@ -15,6 +15,7 @@
 #include "engine/io/Paths.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/HiddenWindow.h"
 #include "support/TempDir.h"
 #include "engine/render/Renderer.h"
 #include "engine/res/Resources.h"
@@ -50,13 +51,7 @@ protected:
         engine::Paths::SetDataDir(m_dir.File("data"));
         engine::Paths::SetCacheDir(m_dir.File("cache"));
         engine::PlayerPrefs::UseInMemory();
-        engine::Screen::Set(540, 960);
-        engine::SdlBackendOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        options.width = 540;
-        options.height = 960;
-        auto backend = engine::SdlBackend::Create(options);
+        auto backend = testsupport::OpenHiddenWindow(540, 960);
         ASSERT_NE(backend, nullptr) << "a display is set but no GL 3.3 window opened";
         engine::EngineConfig config;
         config.backend = std::move(backend);
