@@ -94,7 +94,9 @@ TEST_F(StartupUpdateTest, TheHallWaitsForTheUpdateUnderItsProgressBar) {
     auto* bar = panel->FindChild("Bar")->GetComponent<engine::Slider>();
     auto* percent = panel->FindChild("Percent")->GetComponent<engine::Text>();
     ASSERT_TRUE(bar && percent);
-    EXPECT_EQ(percent->text(), "0%");
+    // The downloads run on their own thread from the first frame, so on a fast machine some may
+    // have landed already: the text only has to agree with the bar.
+    EXPECT_EQ(percent->text(), game::StartupUpdate::PercentText(bar->value()));
 
     // The bar moves up as the files arrive, and the hall comes once the update has ended.
     float last = 0.0f;
