@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/BlockPictureArrays.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/Material.h"
 #include "engine/res/Sprite.h"
@@ -181,10 +182,10 @@ int SeenIndex(glm::vec3 seen) {
 
 class RenderGLBoard : public RenderGL {
 protected:
-    void MakeGrid(GameObject* board) {
+    void MakeGrid(GameObject* board, int side = 16) {
         for (int i = 0; i < ColourGrid::COUNT; ++i) {
             const glm::u8vec4 c = ColourGrid::Colour(i);
-            std::vector<std::uint8_t> rgba(16 * 16 * 4);
+            std::vector<std::uint8_t> rgba(size_t(side) * side * 4);
             for (size_t p = 0; p < rgba.size(); p += 4) {
                 rgba[p] = c.r;
                 rgba[p + 1] = c.g;
@@ -192,7 +193,7 @@ protected:
                 rgba[p + 3] = c.a;
             }
             const std::string file = files.File("picture" + std::to_string(i) + ".png");
-            ASSERT_TRUE(WritePng(file, 16, 16, rgba));
+            ASSERT_TRUE(WritePng(file, side, side, rgba));
             auto bytes = FileSystem::ReadBytes(file);
             ASSERT_TRUE(bytes);
             auto picture = Texture::Decode("Pictures/" + std::to_string(i), std::move(*bytes));
@@ -228,6 +229,7 @@ TEST_F(RenderGLBoard, ABoardsPicturesGoUpOnceWhenItIsBuilt) {
     const PictureArrayStats prepared = renderer->pictureStats();
     EXPECT_EQ(prepared.uploads, ColourGrid::COUNT);
     EXPECT_EQ(prepared.arraysMade, 1);
+    EXPECT_EQ(prepared.layers, ColourGrid::COUNT) << "room for the board's pictures and no more";
     for (const auto& picture : grid.pictures) EXPECT_FALSE(picture->HasDecodedPixels()) << picture->GetPath();
     engine->Step(1.0f / 60.0f);
     // Uncovered a few rows at a time, as a board being cleared.
@@ -260,6 +262,64 @@ TEST_F(RenderGLBoard, AGrownArrayKeepsThePicturesUploadedBefore) {
     renderer->PrepareBlockPictures(second);
     EXPECT_EQ(renderer->pictureStats().uploads, ColourGrid::COUNT) << "only the new pictures are uploaded";
     EXPECT_EQ(renderer->pictureStats().arraysMade, 2);
+    ExpectEveryBlockShowsItsPicture();
+}
+
+TEST(BlockPictureLayers, APictureDrawnSmallGoesIntoLayersHalvedDownToItsDrawnSize) {
+    struct Case {
+        glm::ivec2 picture;
+        float drawn;
+        glm::ivec2 layer;
+    };
+    const Case cases[] = {
+        {{128, 128}, 200.0f, {128, 128}},  // drawn larger than it is: never more than its own size
+        {{128, 128}, 65.0f, {128, 128}},   // half would be sampled below its size
+        {{128, 128}, 64.0f, {64, 64}},
+        {{128, 128}, 40.0f, {64, 64}},
+        {{128, 128}, 0.5f, {1, 1}},
+        {{96, 128}, 30.0f, {24, 32}},  // the larger side decides; the shape is kept
+        {{2, 64}, 4.0f, {1, 32}},      // no side goes below one texel
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BlockPictureArrays::LayerSizeFor(c.picture, c.drawn), c.layer)
+            << c.picture.x << " x " << c.picture.y << " drawn at " << c.drawn;
+}
+
+// Pictures drawn far below their own size keep, once the board has been seen a while, only the
+// mip levels they are sampled from: copied down inside the driver, nothing decoded. Blocks drawn
+// larger than the layers hold (here the camera comes closer) bring the layers back up from the
+// pictures' files, and a new board starts again at the pictures' own size.
+TEST_F(RenderGLBoard, LayersFitTheSizeTheBoardIsDrawnAt) {
+    engine->Step(1.0f / 60.0f);
+    GameObject* board = GameObject::Create("Board");
+    MakeGrid(board, 64);
+    renderer->PrepareBlockPictures(*board);
+    EXPECT_EQ(renderer->pictureStats().layerSide, 64);
+    for (int frame = 0; frame < BlockPictureArrays::SETTLE_FRAMES; ++frame) engine->Step(1.0f / 60.0f);
+    const PictureArrayStats settled = renderer->pictureStats();
+    EXPECT_LT(settled.layerSide, 64) << "the blocks are drawn at a fraction of 64 pixels";
+    EXPECT_EQ(settled.uploads, ColourGrid::COUNT);
+    EXPECT_EQ(settled.layers, ColourGrid::COUNT);
+    ExpectEveryBlockShowsItsPicture();
+    for (const auto& picture : grid.pictures) EXPECT_FALSE(picture->HasDecodedPixels()) << picture->GetPath();
+
+    camera->transform()->SetPosition({0, 0, -0.8f});
+    engine->Step(1.0f / 60.0f);
+    EXPECT_EQ(renderer->pictureStats().layerSide, 64);
+    EXPECT_EQ(renderer->pictureStats().uploads, 2 * ColourGrid::COUNT) << "each picture up again from its file";
+    camera->transform()->SetPosition({0, 0, -3});
+    engine->Step(1.0f / 60.0f);
+    ExpectEveryBlockShowsItsPicture();
+    for (const auto& picture : grid.pictures) EXPECT_FALSE(picture->HasDecodedPixels()) << picture->GetPath();
+
+    // The same board built again is seen afresh: it settles small again, and the next one
+    // starts at full size.
+    renderer->PrepareBlockPictures(*board);
+    for (int frame = 0; frame < BlockPictureArrays::SETTLE_FRAMES; ++frame) engine->Step(1.0f / 60.0f);
+    EXPECT_EQ(renderer->pictureStats().layerSide, settled.layerSide);
+    renderer->PrepareBlockPictures(*board);
+    EXPECT_EQ(renderer->pictureStats().layerSide, 64);
+    engine->Step(1.0f / 60.0f);
     ExpectEveryBlockShowsItsPicture();
 }
 

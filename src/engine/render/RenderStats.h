@@ -24,7 +24,9 @@ struct KeptPictureCounts {
 // prepared uploads nothing more while it is played.
 struct PictureArrayStats {
     int uploads = 0;     // layers uploaded
-    int arraysMade = 0;  // arrays made, each growth making one
+    int arraysMade = 0;  // arrays made, each growth or change of layer size making one
+    int layers = 0;      // layers the arrays have now, all sizes together
+    int layerSide = 0;   // the largest side of their layers now
 };
 
 }  // namespace engine

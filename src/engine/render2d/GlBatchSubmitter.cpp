@@ -38,7 +38,7 @@ void main() {
 // shaders for such rectangles do not take over this program on Mesa 22.3 (a frame costs the
 // same with LP_PERF=no_rast_linear, whether the texels are RGBA or BGRA, filtered or nearest),
 // so the pixels are still filled by the general shader. Tints and texels are both
-// premultiplied; glyph pages are stored as premultiplied white.
+// premultiplied; glyph pages are sampled as premultiplied white.
 constexpr const char* FRAGMENT_SHADER = R"(#version 330 core
 in vec2 v_uv;
 uniform sampler2D u_texture;
@@ -46,14 +46,6 @@ uniform vec4 u_tint;
 out vec4 o_colour;
 void main() { o_colour = u_tint * texture(u_texture, v_uv); }
 )";
-
-// Coverage bytes as premultiplied white texels (c, c, c, c), so that glyph pages and pictures
-// go through the one program without a swizzle of their own.
-std::vector<std::uint8_t> CoverageAsWhite(const std::uint8_t* coverage, std::size_t count) {
-    std::vector<std::uint8_t> texels(count * 4);
-    for (std::size_t i = 0; i < count; ++i) std::memset(&texels[i * 4], coverage[i], 4);
-    return texels;
-}
 
 GlTextureOptions InterfaceSampling(TextureFormat format) {
     GlTextureOptions options;
@@ -123,17 +115,15 @@ void GlBatchSubmitter::Upload(const TextureTable2D::Upload& upload) {
     const GlyphPage& page = *upload.source.glyphs;
     auto it = m_textures.find(upload.id);
     if (upload.first || it == m_textures.end()) {
-        const std::vector<std::uint8_t> white = CoverageAsWhite(page.Coverage().data(), page.Coverage().size());
-        auto texture = GlTexture::Create(page.Width(), page.Height(), white.data(), InterfaceSampling(TextureFormat::Rgba8));
+        auto texture = GlTexture::Create(page.Width(), page.Height(), page.Coverage().data(),
+                                         InterfaceSampling(TextureFormat::Coverage8));
         if (texture) m_textures[upload.id] = std::move(texture);
         return;
     }
     const int rows = upload.rowEnd - upload.rowBegin;
     if (rows <= 0) return;
     const std::size_t first = static_cast<std::size_t>(upload.rowBegin) * page.Width();
-    const std::vector<std::uint8_t> white =
-        CoverageAsWhite(page.Coverage().data() + first, static_cast<std::size_t>(rows) * page.Width());
-    it->second->Update(0, upload.rowBegin, page.Width(), rows, white.data());
+    it->second->Update(0, upload.rowBegin, page.Width(), rows, page.Coverage().data() + first);
 }
 
 void GlBatchSubmitter::Submit(const Batch2D& batch, TextureTable2D& textures, int width, int height) {

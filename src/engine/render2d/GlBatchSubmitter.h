@@ -17,8 +17,8 @@ class VertexArray;
 // Draws a Batch2D with OpenGL 3.3: one vertex buffer streamed per frame, one index buffer of
 // the fixed quad pattern grown as needed, one draw call per batch with its scissor and its tint
 // as a uniform, blending premultiplied (ONE, ONE_MINUS_SRC_ALPHA), or none for a run of opaque
-// quads. Pictures are uploaded premultiplied on first use; glyph pages as premultiplied white
-// RGBA, re-sent in the rows that changed.
+// quads. Pictures are uploaded premultiplied on first use; glyph pages as their one coverage
+// channel, sampled as premultiplied white, re-sent in the rows that changed.
 // Needs a current GL context for its whole life.
 class GlBatchSubmitter {
 public:

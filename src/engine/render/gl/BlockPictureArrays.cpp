@@ -1,6 +1,7 @@
 #include "engine/render/gl/BlockPictureArrays.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -10,7 +11,7 @@
 namespace engine {
 namespace {
 
-constexpr int FIRST_CAPACITY = 32;
+constexpr int FIRST_CAPACITY = 8;
 
 bool SameOwner(const std::weak_ptr<Texture>& a, const std::shared_ptr<Texture>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
@@ -47,7 +48,8 @@ BlockPictureArrays::Group* BlockPictureArrays::GroupFor(glm::ivec2 size, int cap
     if (Group* found = FindGroup(size)) return found;
     auto group = std::make_unique<Group>();
     group->size = size;
-    group->array = GlTextureArray::Create(size.x, size.y, std::min(std::max(FIRST_CAPACITY, capacity), m_maxLayers),
+    // Exactly the pictures a board asks for; a picture first met while drawing starts a few more.
+    group->array = GlTextureArray::Create(size.x, size.y, std::min(capacity > 0 ? capacity : FIRST_CAPACITY, m_maxLayers),
                                           PictureOptions());
     if (!group->array) return nullptr;
     ++m_arraysMade;
@@ -140,7 +142,9 @@ bool BlockPictureArrays::Grow(Group& group, int layers) {
     if (layers <= current) return false;
     // The layers move over inside the driver: their pictures dropped their decoded copies once
     // uploaded, and making their mip levels again is what made a growing array stutter.
-    std::unique_ptr<GlTextureArray> grown = GlTextureArray::Create(group.size.x, group.size.y, layers, PictureOptions());
+    std::unique_ptr<GlTextureArray> grown =
+        GlTextureArray::Create(group.array ? group.array->width() : group.size.x,
+                               group.array ? group.array->height() : group.size.y, layers, PictureOptions());
     if (!grown) return false;
     ++m_arraysMade;
     if (group.array && !grown->CopyLayersFrom(*group.array, std::min(current, group.array->layers()))) {
@@ -163,6 +167,13 @@ void BlockPictureArrays::Upload(Group& group, int layer, const Texture& picture)
 }
 
 void BlockPictureArrays::Prepare(const std::vector<std::shared_ptr<Texture>>& pictures) {
+    // A new board may show its blocks larger than the last one did: its first frames have the
+    // pictures at their own size, as the first board's had, until it is seen how large they are.
+    m_seenDrawn = 0.0f;
+    m_seenFrames = 0;
+    for (auto& group : m_groups)
+        if (group->array && (group->array->width() < group->size.x || group->array->height() < group->size.y))
+            Resize(*group, group->size);
     std::vector<const std::shared_ptr<Texture>*> entries;
     entries.reserve(pictures.size());
     for (const auto& picture : pictures) entries.push_back(&picture);
@@ -180,6 +191,65 @@ void BlockPictureArrays::Bind(glm::ivec2 size, int unit) {
             return;
         }
     if (m_empty) m_empty->Bind(unit);
+}
+
+glm::ivec2 BlockPictureArrays::LayerSizeFor(glm::ivec2 picture, float drawn) {
+    glm::ivec2 size = picture;
+    while (size.x > 1 && size.y > 1 && float(std::max(size.x, size.y) / 2) >= drawn) size /= 2;
+    return size;
+}
+
+int BlockPictureArrays::layerCount() const {
+    int layers = 0;
+    for (const auto& group : m_groups) layers += group->array ? group->array->layers() : 0;
+    return layers;
+}
+
+int BlockPictureArrays::largestLayerSide() const {
+    int side = 0;
+    for (const auto& group : m_groups)
+        if (group->array) side = std::max({side, group->array->width(), group->array->height()});
+    return side;
+}
+
+void BlockPictureArrays::NoteDrawn(float pixels) { m_frameDrawn = std::max(m_frameDrawn, pixels); }
+
+void BlockPictureArrays::EndFrame() {
+    const float drawn = m_frameDrawn;
+    m_frameDrawn = 0.0f;
+    if (drawn <= 0.0f) return;
+    m_seenDrawn = std::max(m_seenDrawn, drawn);
+    const bool settled = m_seenFrames < SETTLE_FRAMES && ++m_seenFrames == SETTLE_FRAMES;
+    for (auto& group : m_groups) {
+        if (!group->array) continue;
+        const glm::ivec2 current(group->array->width(), group->array->height());
+        const int side = std::max(current.x, current.y);
+        const glm::ivec2 wanted = LayerSizeFor(group->size, drawn);
+        if (side < std::max(group->size.x, group->size.y) && std::max(wanted.x, wanted.y) > side) {
+            Resize(*group, wanted);
+        } else if (settled) {
+            const glm::ivec2 fitted = LayerSizeFor(group->size, m_seenDrawn);
+            if (std::max(fitted.x, fitted.y) < side) Resize(*group, fitted);
+        }
+    }
+}
+
+void BlockPictureArrays::Resize(Group& group, glm::ivec2 layerSize) {
+    const int layers = group.array->layers();
+    std::unique_ptr<GlTextureArray> resized = GlTextureArray::Create(layerSize.x, layerSize.y, layers, PictureOptions());
+    if (!resized) return;
+    ++m_arraysMade;
+    int firstLevel = 0;
+    while (std::max(1, group.array->width() >> firstLevel) > layerSize.x) ++firstLevel;
+    const bool smaller = layerSize.x <= group.array->width() && layerSize.y <= group.array->height();
+    if (smaller && resized->CopyLevelsFrom(*group.array, firstLevel, layers)) {
+        group.array = std::move(resized);
+        return;
+    }
+    // Larger layers than the array holds: the pictures go up again from their files.
+    group.array = std::move(resized);
+    for (int i = 0; i < layers; ++i)
+        if (auto picture = group.slots[static_cast<size_t>(i)].picture.lock()) Upload(group, i, *picture);
 }
 
 }  // namespace engine

@@ -14,7 +14,15 @@ class Texture;
 // The block pictures on the GPU: one texture array per picture size, one layer per distinct
 // picture, uploaded once (at Prepare, or else the first time the picture is drawn) and kept while
 // the picture lives; the picture's decoded copy is dropped once uploaded. A layer whose picture
-// has gone is reused; a full array grows, its layers copied over inside the driver.
+// has gone is reused; a full array grows, its layers copied over inside the driver. An array is
+// made for as many pictures as the board shows, not more.
+//
+// Layers start at the pictures' own size. Once a board has been drawn for a while, an array
+// whose pictures are shown much smaller than that drops its largest mip levels (copied down
+// inside the driver, nothing decoded again): the levels kept are the ones the blocks were
+// sampled from, so they look the same. Should blocks later be drawn larger than the layers
+// hold (a larger window, a board of bigger blocks), the array goes back up to the size they
+// need, its pictures decoded again from their files.
 // Needs a current GL context for its whole life.
 class BlockPictureArrays {
 public:
@@ -37,6 +45,20 @@ public:
     // Binds the array of that size to the unit (an empty one for sizes without pictures).
     void Bind(glm::ivec2 size, int unit);
 
+    // The largest side, in pixels, a block picture was drawn at in this frame (the largest of
+    // the calls); EndFrame fits the arrays to what the frames since the last Prepare showed.
+    void NoteDrawn(float pixels);
+    void EndFrame();
+
+    // The side a layer needs for pictures of `picture` size drawn at most `drawn` pixels wide
+    // and high: the picture's size halved while its larger side stays at least `drawn`.
+    static glm::ivec2 LayerSizeFor(glm::ivec2 picture, float drawn);
+    // Frames with blocks on screen after a Prepare before the arrays may shrink.
+    static constexpr int SETTLE_FRAMES = 90;
+    // Over every array: the layers, and the largest side of a layer.
+    int layerCount() const;
+    int largestLayerSide() const;
+
     int arrayCount() const { return static_cast<int>(m_groups.size()); }
     // Since this was made: layers uploaded, and arrays made (each growth makes one).
     int uploads() const { return m_uploads; }
@@ -58,6 +80,7 @@ private:
     int FreeSlot(Group& group);
     bool Grow(Group& group, int layers);
     void Upload(Group& group, int layer, const Texture& picture);
+    void Resize(Group& group, glm::ivec2 layerSize);
 
     std::vector<std::unique_ptr<Group>> m_groups;
     std::unique_ptr<GlTextureArray> m_empty;
@@ -65,6 +88,10 @@ private:
     int m_uploads = 0;
     int m_arraysMade = 0;
     bool m_warnedFull = false;
+    float m_frameDrawn = 0.0f;
+    // The largest side drawn over the frames since the last Prepare, and how many they were.
+    float m_seenDrawn = 0.0f;
+    int m_seenFrames = 0;
 };
 
 }  // namespace engine

@@ -39,6 +39,22 @@ void CopyVec4(float* out, const glm::vec4& v) {
     out[3] = v.w;
 }
 
+// The longest of a unit block's edges on screen, in pixels, measured through its centre: more
+// than a picture on one of its faces is drawn at, since the picture takes only the flat part of
+// the face, and that spare covers the near side of a block seen in perspective.
+float ProjectedSide(const glm::mat4& modelViewProjection, glm::vec2 viewport) {
+    const glm::vec4 centre = modelViewProjection[3];
+    float side = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const glm::vec4 half = modelViewProjection[axis] * 0.5f;
+        const glm::vec4 a = centre - half, b = centre + half;
+        if (a.w <= 0.0f || b.w <= 0.0f) continue;
+        const glm::vec2 extent = (glm::vec2(b) / b.w - glm::vec2(a) / a.w) * viewport * 0.5f;
+        side = std::max(side, glm::length(extent));
+    }
+    return side;
+}
+
 }  // namespace
 
 GlSceneRenderer::GlSceneRenderer() = default;
@@ -99,6 +115,8 @@ PictureArrayStats GlSceneRenderer::pictureStats() const {
     PictureArrayStats stats;
     stats.uploads = m_pictures->uploads();
     stats.arraysMade = m_pictures->arraysMade();
+    stats.layers = m_pictures->layerCount();
+    stats.layerSide = m_pictures->largestLayerSide();
     return stats;
 }
 
@@ -142,6 +160,7 @@ void GlSceneRenderer::FillInstance(const DrawItem& item) {
     const float rimStrength = m.GetFloat("_RimIntensity", 0.0f) * m.GetFloat("_RimScale", 1.0f);
     CopyVec4(out.rim, glm::vec4(glm::vec3(fresnel), rimStrength));
     const float layer = static_cast<float>(m_pictures->LayerOf(m.mainTexture()));
+    if (layer >= 0.0f) m_pictures->NoteDrawn(ProjectedSide(m_viewProjection * item.model, m_viewportSize));
     CopyVec4(out.params, {m.GetFloat("_SpeuclarPower", 1.0f), m.GetFloat("_SpecularScale", 0.6f), layer,
                           m.GetFloat("_RimPower", 1.0f)});
     out.hidden = static_cast<float>(item.hiddenFaces);
@@ -167,6 +186,7 @@ void GlSceneRenderer::DrawCamera(const RenderQueue& queue, const CameraPass& pas
     if (pass.background) DrawBackground(pass, stats);
 
     m_viewProjection = queue.view().viewProjection();
+    m_viewportSize = glm::vec2(float(vp.z), float(vp.w));
     m_eye = queue.view().eye;
     const auto& items = queue.items();
 
@@ -411,6 +431,7 @@ void GlSceneRenderer::PrepareOverlay(int drawableWidth, int drawableHeight) {
 
 void GlSceneRenderer::EndFrame() {
     FinishScene();
+    m_pictures->EndFrame();
     if (++m_frame % SWEEP_INTERVAL != 0) return;
     m_textures->Sweep();
     for (auto it = m_meshes.begin(); it != m_meshes.end();)

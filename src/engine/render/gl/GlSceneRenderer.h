@@ -122,6 +122,7 @@ private:
     std::vector<InstanceRun> m_transparentRuns;  // in drawing order, neighbouring blocks merged
     glm::mat4 m_viewProjection{1.0f};
     glm::vec3 m_eye{0.0f};
+    glm::vec2 m_viewportSize{0.0f};
     std::uint64_t m_frame = 0;
 };
 

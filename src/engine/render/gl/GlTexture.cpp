@@ -47,6 +47,9 @@ void GlApplySampling(GLenum target, const GlTextureOptions& options) {
     if (options.format == TextureFormat::Alpha8) {
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    } else if (options.format == TextureFormat::Coverage8) {
+        const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+        glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
 }
 

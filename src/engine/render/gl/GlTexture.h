@@ -13,8 +13,10 @@ class Texture;
 enum class TextureFilter { Nearest, Linear };
 enum class TextureWrap { Clamp, Repeat };
 // Rgba8: colour pictures. R8: one channel as stored. Alpha8: one channel stored, sampled as
-// (1, 1, 1, value), so glyph coverage reads like a white picture with alpha.
-enum class TextureFormat { Rgba8, R8, Alpha8 };
+// (1, 1, 1, value), so glyph coverage reads like a white picture with alpha. Coverage8: one
+// channel stored, sampled as (value, value, value, value): glyph coverage as premultiplied white,
+// a quarter of the memory of the same texels spelt out in RGBA.
+enum class TextureFormat { Rgba8, R8, Alpha8, Coverage8 };
 
 struct GlTextureOptions {
     bool mipmaps = true;  // trilinear minification; pictures seen small stay readable

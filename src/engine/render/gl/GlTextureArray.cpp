@@ -162,8 +162,16 @@ int GlTextureArray::levelCount() const {
 }
 
 bool GlTextureArray::CopyLayersFrom(const GlTextureArray& source, int layers) {
-    if (source.m_width != m_width || source.m_height != m_height || source.m_options.format != m_options.format ||
-        source.levelCount() != levelCount() || layers < 0 || layers > source.m_layers || layers > m_layers) {
+    return CopyLevelsFrom(source, 0, layers);
+}
+
+bool GlTextureArray::CopyLevelsFrom(const GlTextureArray& source, int firstLevel, int layers) {
+    const bool sized = firstLevel >= 0 && firstLevel < source.levelCount() &&
+                       std::max(1, source.m_width >> firstLevel) == m_width &&
+                       std::max(1, source.m_height >> firstLevel) == m_height &&
+                       source.levelCount() - firstLevel == levelCount();
+    if (!sized || source.m_options.format != m_options.format || layers < 0 || layers > source.m_layers ||
+        layers > m_layers) {
         Log::Warning("GlTextureArray: cannot copy " + std::to_string(layers) + " layers between arrays that differ");
         return false;
     }
@@ -176,7 +184,8 @@ bool GlTextureArray::CopyLayersFrom(const GlTextureArray& source, int layers) {
         // GL 3.3 reads a level of an array whole; the layers wanted come first in it.
         texels.resize(static_cast<std::size_t>(w) * h * source.m_layers * texel);
         glBindTexture(GL_TEXTURE_2D_ARRAY, source.m_id);
-        glGetTexImage(GL_TEXTURE_2D_ARRAY, level, GlPixelFormat(m_options.format), GL_UNSIGNED_BYTE, texels.data());
+        glGetTexImage(GL_TEXTURE_2D_ARRAY, firstLevel + level, GlPixelFormat(m_options.format), GL_UNSIGNED_BYTE,
+                      texels.data());
         glBindTexture(GL_TEXTURE_2D_ARRAY, m_id);
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, 0, w, h, layers, GlPixelFormat(m_options.format),
                         GL_UNSIGNED_BYTE, texels.data());

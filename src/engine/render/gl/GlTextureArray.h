@@ -35,6 +35,11 @@ public:
     // level as it stands, through the driver: no picture needs its pixels in memory and no mip
     // level is made again. False (logged) when the arrays do not match.
     bool CopyLayersFrom(const GlTextureArray& source, int layers);
+    // The same from an array as many halvings larger as `firstLevel` (its sides, halved that
+    // often, are this array's): this array's mip levels are the source's from `firstLevel` on,
+    // texel for texel, so the layers draw as they did wherever they are seen at most this
+    // array's size. False (logged) when the arrays do not match so.
+    bool CopyLevelsFrom(const GlTextureArray& source, int firstLevel, int layers);
 
     void Bind(int unit = 0) const;
 
