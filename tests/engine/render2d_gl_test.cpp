@@ -1,3 +1,4 @@
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,9 +10,14 @@
 #include "engine/platform/SdlBackend.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
+#include "engine/render2d/Batch2D.h"
+#include "engine/render2d/GlBatchSubmitter.h"
 #include "engine/render2d/Renderer2D.h"
+#include "engine/render2d/TextureTable2D.h"
 #include "engine/res/Sprite.h"
+#include "engine/io/FileSystem.h"
 #include "engine/res/Texture.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -172,6 +178,74 @@ TEST(Renderer2DGl, CoveredQuadsAndUnblendedRunsLeaveThePictureAsDrawn) {
     EXPECT_NEAR(mixed.r, 64, 2) << "a quarter of red over the unblended green";
     EXPECT_NEAR(mixed.g, 191, 2);
     EXPECT_EQ(mixed.b, 0);
+}
+
+
+// A picture drawn at a quarter of its size goes to the GPU a quarter the size, its decoded copy
+// dropped; drawn larger later, it goes up again at its own size from its file, and both times
+// it shows as it is.
+TEST(Renderer2DGl, APictureGoesUpNoLargerThanItIsDrawn) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    SdlBackendOptions options;
+    options.width = 320;
+    options.height = 240;
+    options.hidden = true;
+    options.vsync = false;
+    auto backend = SdlBackend::Create(options);
+    ASSERT_TRUE(backend) << "a display is set but no GL 3.3 window opens";
+    EngineConfig config;
+    config.backend = std::move(backend);
+    Engine engine(std::move(config));
+    engine.Step(1.0f / 60.0f);
+
+    // Red on the left half, blue on the right, from a PNG file as the game's pictures are.
+    constexpr int SIDE = 256;
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x)
+            rgba.insert(rgba.end(), {std::uint8_t(x < SIDE / 2 ? 255 : 0), 0, std::uint8_t(x < SIDE / 2 ? 0 : 255), 255});
+    testsupport::TempDir files;
+    const std::string file = files.File("halves.png");
+    ASSERT_TRUE(WritePng(file, SIDE, SIDE, rgba));
+    auto bytes = FileSystem::ReadBytes(file);
+    ASSERT_TRUE(bytes);
+    std::shared_ptr<const Texture> picture = Texture::Decode("halves", std::move(*bytes));
+    ASSERT_TRUE(picture);
+
+    auto submitter = GlBatchSubmitter::Create();
+    ASSERT_TRUE(submitter);
+    TextureTable2D table;
+    const TextureId2D id = table.Acquire(picture);
+    auto drawAt = [&](float side) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, 320, 240);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        Batch2D batch;
+        batch.Begin(320, 240);
+        batch.DrawRect(id, {10, 10, side, side}, {0, 0, 1, 1}, {1, 1, 1, 1});
+        submitter->Submit(batch, table, 320, 240);
+        auto at = [](int x, int y) {
+            std::uint8_t p[4] = {};
+            glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+            return glm::ivec3(p[0], p[1], p[2]);
+        };
+        const int middle = 10 + int(side / 2);
+        EXPECT_EQ(at(10 + int(side / 4), middle), glm::ivec3(255, 0, 0)) << "drawn at " << side;
+        EXPECT_EQ(at(10 + int(side * 3 / 4), middle), glm::ivec3(0, 0, 255)) << "drawn at " << side;
+    };
+
+    drawAt(60);
+    EXPECT_EQ(submitter->GpuTextureSize(id), glm::ivec2(64, 64));
+    EXPECT_FALSE(picture->HasDecodedPixels());
+    drawAt(64);
+    EXPECT_EQ(submitter->Uploads(), 1) << "drawn no larger than it is held: nothing sent again";
+    drawAt(200);
+    EXPECT_EQ(submitter->GpuTextureSize(id), glm::ivec2(SIDE, SIDE));
+    EXPECT_EQ(submitter->Uploads(), 2);
+    EXPECT_FALSE(picture->HasDecodedPixels());
+    drawAt(30);
+    EXPECT_EQ(submitter->GpuTextureSize(id), glm::ivec2(SIDE, SIDE)) << "once at its own size it stays so";
 }
 
 }  // namespace

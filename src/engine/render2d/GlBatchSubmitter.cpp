@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -10,9 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlBuffer.h"
 #include "engine/render/gl/GlTexture.h"
+#include "engine/render/gl/GlTextureArray.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/VertexArray.h"
 #include "engine/render2d/Batch2D.h"
+#include "engine/render2d/DrawnTextureSize.h"
 #include "engine/render2d/GlyphPage.h"
 #include "engine/render2d/Premultiply.h"
 #include "engine/res/Texture.h"
@@ -99,18 +102,39 @@ void GlBatchSubmitter::EnsureIndices(std::size_t quads) {
     m_indexQuads = capacity;
 }
 
-void GlBatchSubmitter::Upload(const TextureTable2D::Upload& upload) {
+glm::ivec2 GlBatchSubmitter::GpuTextureSize(TextureId2D id) const {
+    auto it = m_textures.find(id);
+    return it == m_textures.end() ? glm::ivec2(0) : glm::ivec2(it->second->width(), it->second->height());
+}
+
+void GlBatchSubmitter::UploadPicture(TextureId2D id, const Texture& picture, glm::ivec2 size) {
     ++m_uploads;
+    std::vector<std::uint8_t> premultiplied = PremultiplyRgba(picture.pixels());
+    // The GPU holds its own copy now; the picture decodes again should it be needed.
+    picture.ReleasePixels();
+    if (premultiplied.empty()) return;
+    const glm::ivec2 own(picture.width(), picture.height());
+    if (size != own)
+        premultiplied = ResampleTexels(premultiplied.data(), own.x, own.y, 4, size.x, size.y);
+    auto texture = GlTexture::Create(size.x, size.y, premultiplied.data(), InterfaceSampling(TextureFormat::Rgba8));
+    if (!texture) return;
+    m_textures[id] = std::move(texture);
+    if (size != own)
+        m_reduced[id] = size;
+    else
+        m_reduced.erase(id);
+}
+
+void GlBatchSubmitter::Upload(const TextureTable2D::Upload& upload) {
     if (upload.source.image) {
         const Texture& picture = *upload.source.image;
-        const std::vector<std::uint8_t> premultiplied = PremultiplyRgba(picture.pixels());
-        // The GPU holds its own copy now; the picture decodes again should it be needed.
-        picture.ReleasePixels();
-        auto texture = GlTexture::Create(picture.width(), picture.height(), premultiplied.data(),
-                                         InterfaceSampling(TextureFormat::Rgba8));
-        if (texture) m_textures[upload.id] = std::move(texture);
+        auto drawn = m_drawn.find(upload.id);
+        UploadPicture(upload.id, picture,
+                      DrawnTextureSize::UploadSize({picture.width(), picture.height()},
+                                                   drawn == m_drawn.end() ? glm::vec2(0.0f) : drawn->second));
         return;
     }
+    ++m_uploads;
     if (!upload.source.glyphs) return;
     const GlyphPage& page = *upload.source.glyphs;
     auto it = m_textures.find(upload.id);
@@ -128,8 +152,35 @@ void GlBatchSubmitter::Upload(const TextureTable2D::Upload& upload) {
 
 void GlBatchSubmitter::Submit(const Batch2D& batch, TextureTable2D& textures, int width, int height) {
     m_drawCalls = 0;
-    for (TextureId2D gone : textures.Sweep()) m_textures.erase(gone);
-    for (const TextureTable2D::Upload& upload : textures.TakeUploads(batch.Batches())) Upload(upload);
+    for (TextureId2D gone : textures.Sweep()) {
+        m_textures.erase(gone);
+        m_reduced.erase(gone);
+    }
+    const std::vector<TextureTable2D::Upload> uploads = textures.TakeUploads(batch.Batches());
+    // Only pictures going up now, or held smaller than they are, need their drawn size.
+    m_drawn.clear();
+    std::vector<TextureId2D> measured;
+    for (const TextureTable2D::Upload& upload : uploads)
+        if (upload.source.image) measured.push_back(upload.id);
+    if (!measured.empty() || !m_reduced.empty())
+        DrawnTextureSize::Measure(
+            batch,
+            [&](TextureId2D id) {
+                return m_reduced.count(id) || std::find(measured.begin(), measured.end(), id) != measured.end();
+            },
+            m_drawn);
+    for (const TextureTable2D::Upload& upload : uploads) Upload(upload);
+    // Held smaller than this frame draws them: up again at their own size, once.
+    std::vector<TextureId2D> larger;
+    for (const auto& [id, size] : m_reduced) {
+        auto drawn = m_drawn.find(id);
+        if (drawn != m_drawn.end() && (drawn->second.x > float(size.x) || drawn->second.y > float(size.y)))
+            larger.push_back(id);
+    }
+    for (TextureId2D id : larger) {
+        const TextureTable2D::Source source = textures.Find(id);
+        if (source.image) UploadPicture(id, *source.image, {source.image->width(), source.image->height()});
+    }
     if (batch.Vertices().empty() || width <= 0 || height <= 0) return;
 
     // The buffer keeps its storage and grows only for a busier frame than any before it.
