@@ -99,10 +99,14 @@ std::unique_ptr<GlTextureArray> GlTextureArray::Create(int width, int height, in
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D_ARRAY, id);
-    // Every mip level is allocated up front (GL 3.3 has no immutable storage), so mipmaps can be
-    // built later without the driver reallocating the stack.
+    // Every mip level is allocated up front, so mipmaps can be built later without the driver
+    // reallocating the stack. Immutable storage, where the driver has it, is allocated once at
+    // its exact size; level by level, a driver may first guess a layout and make another.
     const int levelCount = options.mipmaps ? 1 + int(std::floor(std::log2(double(std::max(width, height))))) : 1;
-    for (int level = 0, w = width, h = height; level < levelCount; ++level) {
+    const bool immutable = epoxy_has_gl_extension("GL_ARB_texture_storage");
+    if (immutable)
+        glTexStorage3D(GL_TEXTURE_2D_ARRAY, levelCount, GlInternalFormat(options.format), width, height, layers);
+    for (int level = 0, w = width, h = height; !immutable && level < levelCount; ++level) {
         glTexImage3D(GL_TEXTURE_2D_ARRAY, level, static_cast<GLint>(GlInternalFormat(options.format)), w, h, layers,
                      0, GlPixelFormat(options.format), GL_UNSIGNED_BYTE, nullptr);
         w = std::max(1, w / 2);
