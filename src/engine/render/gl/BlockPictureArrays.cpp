@@ -1,7 +1,6 @@
 #include "engine/render/gl/BlockPictureArrays.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 
