@@ -97,6 +97,10 @@ void Renderer::PrepareBlockPictures(const GameObject& board) {
     PrepareBlockPictures(materials);
 }
 
+bool Renderer::HoldsBlockPicture(const std::shared_ptr<Texture>& picture) const {
+    return m_gl && m_gl->HoldsPicture(picture);
+}
+
 PictureArrayStats Renderer::pictureStats() const { return m_gl ? m_gl->pictureStats() : PictureArrayStats{}; }
 
 const RenderQueue& Renderer::BuildQueue(const Camera& camera) {
@@ -297,6 +301,29 @@ void Renderer::OnRender() {
         if (ok) Log::Info("Renderer: captured " + capture.file.string());
         if (capture.done) capture.done(ok);
     }
+}
+
+bool Renderer::WarmUp() {
+    Engine* engine = Engine::Current();
+    if (!engine || engine->InFrame() || !EnsureGL()) return false;
+    // A screen with no camera never copies a 3D scene into the window, and llvmpipe builds that
+    // copy's code the first time it runs (tens of milliseconds): one empty scene pass builds it
+    // here. The frame drawn next covers it.
+    const int width = Screen::width(), height = Screen::height();
+    m_gl->BeginFrame(width, height);
+    CameraPass pass;
+    pass.viewport = {0, 0, width, height};
+    m_queue.Build(RenderView{}, {}, {}, m_options);
+    RenderStats unseen;
+    m_gl->DrawCamera(m_queue, pass, unseen);
+    m_gl->PrepareOverlay(width, height);
+    m_gl->EndFrame();
+    DrawFrame();
+    ReturnFreedMemory();
+    // Mesa's software rasteriser makes a draw's machine code when it first runs the draw, not
+    // when it is issued.
+    engine->GetBackend().FinishDrawing();
+    return true;
 }
 
 bool Renderer::CaptureRgba(std::vector<std::uint8_t>& rgba, int& width, int& height) {

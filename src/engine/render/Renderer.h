@@ -70,9 +70,18 @@ public:
     // The same for the materials of every mesh renderer under `board`, active or not.
     void PrepareBlockPictures(const GameObject& board);
     PictureArrayStats pictureStats() const;
+    // Whether a block picture is on the GPU already (false without GL).
+    bool HoldsBlockPicture(const std::shared_ptr<Texture>& picture) const;
 
     // What a camera that keeps its picture did (zeros for one that does not, or not yet).
     KeptPictureCounts keptPicture(const Camera& camera) const;
+
+    // Draws the current scene once where nobody sees it (nothing is presented) and waits for
+    // the driver to finish: the programs it draws with are built, its pictures decoded and
+    // uploaded and the driver's own variants of its draws made, so the first frame shown does
+    // none of that. Outside a frame only (a frame's own drawing is left alone). False, doing
+    // nothing, without a window.
+    bool WarmUp();
 
     // True once the GL side is up (a window exists and the programs built).
     bool HasGL() const { return m_gl != nullptr; }

@@ -21,6 +21,7 @@
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
 #include "game/core/AduioPathConstant.h"
 #include "game/core/DynamicData.h"
+#include "game/core/LevelPictures.h"
 #include "game/progress/ExcelDataMgr.h"
 #include "game/progress/LevelBestTimeRecord.h"
 #include "game/progress/LocalDataMgr.h"
@@ -139,6 +140,9 @@ void GameVictoryUIView::OnShow(const Vudura::Body* body) {
 
     iStarNum = CalculationStarNum(data.fRatio);
     PlayStarAnimation(iStarNum);
+    // "Next level" builds its board in the frame of the tap: its pictures are readied while
+    // the stars play.
+    LevelPictures::Prefetch(levelId + 1);
     RecordResult(levelId, state, record ? record->iStarNum : 0);
     ShowTimes(levelId, state);
 }

@@ -10,6 +10,7 @@
 #include "framework/ui/UIViewDisplayNotificationConstants.h"
 #include "game/core/AduioPathConstant.h"
 #include "game/core/DynamicData.h"
+#include "game/core/LevelPictures.h"
 #include "game/progress/ExcelDataMgr.h"
 #include "game/progress/LocalDataMgr.h"
 
@@ -46,6 +47,7 @@ void HallLevelStarter::StartLevel(int levelId, const std::string& state) {
     VelmarFacade::Ins().SendNotification(UIViewDisplayNotificationConstants::HIDE_CHAPTEROPTION_VIEW);
     EventMsgMgr::Ins().SendEvent(MessageDef::ANIM_HALL_VIEW_HIDE, {});
     DynamicData::Ins().SetLevelID(levelId);
+    LevelPictures::Prefetch(levelId);
     const std::string value = "Level_ID:" + std::to_string(levelId);
     if (state == LocalDataMgr::STATE_PASSING) Vudura::AnalyticsEventMgr::SendAnalyticsEvent("Enter_Game", value);
     if (state == LocalDataMgr::STATE_PASSED) Vudura::AnalyticsEventMgr::SendAnalyticsEvent("Retry_Game", value);

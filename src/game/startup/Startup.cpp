@@ -1,7 +1,9 @@
 #include "game/startup/Startup.h"
 
+#include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/startup/LoadingUIMgrBehaviour.h"
@@ -14,7 +16,18 @@ bool Startup::Run() {
         engine::Log::Error("start-up: no engine to load the scene into");
         return false;
     }
-    return engine->GetService<engine::SceneManager>().LoadScene(SCENE);
+    if (!engine->GetService<engine::SceneManager>().LoadScene(SCENE)) return false;
+    WarmUp(*engine);
+    return true;
+}
+
+bool Startup::WarmUp(engine::Engine& engine) {
+    // Loaded from inside a frame the scene arrives at its end, and that frame is drawing already.
+    if (engine.InFrame() || engine.GetBackend().IsHeadless()) return false;
+    // The hall's music would open the sound device in the first frame; where there is no device
+    // the system's probe alone takes a tenth of a second.
+    engine.GetService<engine::AudioService>().OpenDevice();
+    return engine.GetService<engine::Renderer>().WarmUp();
 }
 
 bool Startup::RunLogin() {

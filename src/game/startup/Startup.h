@@ -1,5 +1,9 @@
 #pragma once
 
+namespace engine {
+class Engine;
+}  // namespace engine
+
 namespace Vudura {
 class UIMgr;
 }  // namespace Vudura
@@ -15,9 +19,13 @@ public:
     // The object whose initialiser builds the game's view manager.
     static constexpr const char* INITIALISER_OBJECT = "LoadingInit";
 
-    // Loads the scene into the current engine (before the call returns when outside a frame).
-    // False, logged, when there is no engine or no such scene.
+    // Loads the scene into the current engine (before the call returns when outside a frame),
+    // then warms the hall up. False, logged, when there is no engine or no such scene.
     static bool Run();
+    // The work the hall's first frame would do once, done before it: the sound device opened,
+    // the hall drawn once unseen (its programs built, its pictures uploaded). True when it drew;
+    // false, doing nothing, headless or inside a frame.
+    static bool WarmUp(engine::Engine& engine);
     // The login scene "Login" instead: the login screens, then the scene "Hall".
     static bool RunLogin();
     static constexpr const char* LOGIN_SCENE = "Login";

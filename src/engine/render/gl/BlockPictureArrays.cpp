@@ -57,6 +57,17 @@ BlockPictureArrays::Group* BlockPictureArrays::GroupFor(glm::ivec2 size, int cap
     return m_groups.back().get();
 }
 
+bool BlockPictureArrays::Holds(const std::shared_ptr<Texture>& picture) const {
+    if (!picture) return false;
+    for (const auto& group : m_groups) {
+        if (group->size != glm::ivec2(picture->width(), picture->height())) continue;
+        auto it = group->layers.find(picture.get());
+        return it != group->layers.end() && it->second < int(group->slots.size()) &&
+               SameOwner(group->slots[static_cast<size_t>(it->second)].picture, picture);
+    }
+    return false;
+}
+
 int BlockPictureArrays::LayerOf(const std::shared_ptr<Texture>& picture) {
     if (!picture || picture->width() <= 0 || picture->height() <= 0) return -1;
     Group* group = GroupFor({picture->width(), picture->height()});

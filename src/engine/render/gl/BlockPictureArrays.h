@@ -42,6 +42,8 @@ public:
     // Uploads the pictures a board will show, all at once and each once, into arrays made
     // (or grown) once to hold them beside the live ones; duplicates and nulls are passed over.
     void Prepare(const std::vector<std::shared_ptr<Texture>>& pictures);
+    // Whether the picture has its layer already (nothing to upload for it).
+    bool Holds(const std::shared_ptr<Texture>& picture) const;
     // Binds the array of that size to the unit (an empty one for sizes without pictures).
     void Bind(glm::ivec2 size, int unit);
 

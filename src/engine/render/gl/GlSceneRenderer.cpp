@@ -111,6 +111,10 @@ void GlSceneRenderer::PreparePictures(const std::vector<std::shared_ptr<Texture>
     m_pictures->Prepare(pictures);
 }
 
+bool GlSceneRenderer::HoldsPicture(const std::shared_ptr<Texture>& picture) const {
+    return m_pictures->Holds(picture);
+}
+
 PictureArrayStats GlSceneRenderer::pictureStats() const {
     PictureArrayStats stats;
     stats.uploads = m_pictures->uploads();

@@ -50,6 +50,7 @@ public:
     // Block pictures uploaded now rather than when first drawn.
     void PreparePictures(const std::vector<std::shared_ptr<Texture>>& pictures);
     PictureArrayStats pictureStats() const;
+    bool HoldsPicture(const std::shared_ptr<Texture>& picture) const;
 
     void BeginFrame(int drawableWidth, int drawableHeight);
     void DrawCamera(const RenderQueue& queue, const CameraPass& pass, RenderStats& stats);
