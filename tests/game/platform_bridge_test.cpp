@@ -245,7 +245,7 @@ TEST_F(PlatformBridgeTest, ThePhotoAlbumIsTheDesktopsFileDialogAndItsAnswerIsChe
         SdkMgr::Ins().OpenPhotoAlbum([&](std::shared_ptr<engine::Texture> t) { loaded.push_back(std::move(t)); });
         engine.StepFrames(3, FRAME);
         EXPECT_EQ(loaded.size(), c.loads ? 1u : 0u);
-        if (c.loads && !loaded.empty()) EXPECT_EQ(loaded[0]->width(), 5);
+        if (c.loads && !loaded.empty()) { EXPECT_EQ(loaded[0]->width(), 5); }
         EXPECT_TRUE(log.Contains(c.level, c.logged));
         if (c.program) {
             std::string lines = engine::FileSystem::ReadText(args.string()).value_or("");

@@ -139,7 +139,7 @@ TEST_F(ScreensOutsideBoardTest, TheBestTimeIsKeptOnlyWhenBeatenAndShownOnTheVict
         const int played = victory->playMilliseconds;
         EXPECT_GT(played, 0);
         EXPECT_LT(float(played) / 1000.0f, engine::Time::time() - start) << "the clock's wait before the start is no play";
-        if (wins[i].clockLeft) EXPECT_GT(float(played) / 1000.0f, float(allTime) - *wins[i].clockLeft - 0.2f);
+        if (wins[i].clockLeft) { EXPECT_GT(float(played) / 1000.0f, float(allTime) - *wins[i].clockLeft - 0.2f); }
         EXPECT_EQ(victory->isNewBest, wins[i].newBest);
         const std::optional<int> stored = LevelBestTimeRecord::GetBestMilliseconds(1);
         ASSERT_TRUE(stored.has_value());
@@ -168,7 +168,7 @@ TEST_F(ScreensOutsideBoardTest, TheBestTimeIsKeptOnlyWhenBeatenAndShownOnTheVict
         } else {
             EXPECT_EQ(lines.bestTime, Texts::Fill(engine::Tr("Best time: {time}"), "time", Texts::PlayTime(*best)));
         }
-        if (wins[i].clockLeft) EXPECT_EQ(victory->iStarNum, 0) << lines.timeLeft;
+        if (wins[i].clockLeft) { EXPECT_EQ(victory->iStarNum, 0) << lines.timeLeft; }
 
         ASSERT_NO_FATAL_FAILURE(BackToHall());
         if (i == 0) {
