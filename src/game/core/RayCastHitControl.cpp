@@ -459,9 +459,7 @@ std::optional<glm::vec2> RayCastHitControl::PickPoint(const Card3D& card) {
                 continue;
             // A press there would start on the interface, which the tap step leaves alone.
             if (events && events->Raycast(glm::vec2(at)).gameObject) continue;
-            engine::RaycastHit hit;
-            if (engine::Physics::Raycast(camera->ScreenPointToRay(glm::vec2(at)), hit) && hit.gameObject == body)
-                return glm::vec2(at);
+            if (engine::Physics::RaycastReaches(camera->ScreenPointToRay(glm::vec2(at)), body)) return glm::vec2(at);
         }
     }
     return std::nullopt;
