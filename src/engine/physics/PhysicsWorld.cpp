@@ -578,7 +578,10 @@ void PhysicsWorld::Advance(float seconds) {
 }
 
 void PhysicsWorld::StepOnce() {
-    // A plain walk is safe: a step runs no game code, so no body signs in or out during it.
+    // A plain walk is safe: a step runs no game code, so no body signs in or out during it, and
+    // no camera comes or goes either: the cameras are listed once, when a body first asks.
+    std::vector<Camera*> cameras;
+    bool camerasListed = false;
     for (Rigidbody* body : m_bodies) {
         if (body->m_isKinematic) continue;
         Transform* t = body->transform();
@@ -596,13 +599,17 @@ void PhysicsWorld::StepOnce() {
         }
         // Only a body that cannot come back up may sleep on the view rule.
         const bool sinking = body->m_velocity.y <= 0.0f && !(body->m_useGravity && m_gravity.y > 0.0f);
-        if (sinking && IsBelowEveryView(p)) body->Sleep();
+        if (!sinking) continue;
+        if (!camerasListed) {
+            cameras = Camera::allCameras();
+            camerasListed = true;
+        }
+        if (IsBelowEveryView(p, cameras)) body->Sleep();
     }
 }
 
-bool PhysicsWorld::IsBelowEveryView(const glm::vec3& position) const {
+bool PhysicsWorld::IsBelowEveryView(const glm::vec3& position, const std::vector<Camera*>& cameras) const {
     if (!std::isfinite(m_belowViewSleepMargin)) return false;
-    const std::vector<Camera*> cameras = Camera::allCameras();
     if (cameras.empty()) return false;
     for (const Camera* camera : cameras) {
         const glm::vec3 v = camera->WorldToViewportPoint(position);

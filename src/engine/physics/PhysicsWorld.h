@@ -13,6 +13,7 @@
 namespace engine {
 
 class BoxCollider;
+class Camera;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -154,7 +155,7 @@ private:
     template <class OnHit>
     void Cast(const Ray& ray, float maxDistance, float reach, bool accelerated, OnHit onHit);
     // Under the bottom edge of every enabled camera's view by more than the margin.
-    bool IsBelowEveryView(const glm::vec3& position) const;
+    bool IsBelowEveryView(const glm::vec3& position, const std::vector<Camera*>& cameras) const;
 
     std::vector<ColliderEntry> m_colliders;
     std::vector<Group> m_groups;
