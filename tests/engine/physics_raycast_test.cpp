@@ -156,6 +156,48 @@ TEST_F(RaycastTest, FindsTheNearestOfSeveralAndListsAllInOrder) {
     EXPECT_EQ(Pick(Ray({0, 0, 3}, {0, 0, 1})), "Middle");
 }
 
+// Whether the ray's nearest hit lies on one object: the pick's question, answered as Raycast
+// would answer it, ties and all.
+TEST_F(RaycastTest, ReachesOnlyTheObjectTheNearestHitLiesOn) {
+    GameObject* near = Box("Near", {0, 0, 3})->gameObject();
+    GameObject* far = Box("Far", {0, 0, 9})->gameObject();
+    GameObject* aside = Box("Aside", {4, 0, 4})->gameObject();
+    const Ray ray({0, 0, 0}, {0, 0, 1});
+    Ray pointless = ray;  // built by hand: the constructor would give it a direction
+    pointless.direction = glm::vec3(0.0f);
+    struct Case {
+        const char* what;
+        Ray ray;
+        const GameObject* target;
+        float maxDistance;
+        bool reaches;
+    };
+    const std::vector<Case> cases = {
+        {"the nearest", ray, near, Physics::INFINITE_DISTANCE, true},
+        {"one behind it", ray, far, Physics::INFINITE_DISTANCE, false},
+        {"one off the ray", ray, aside, Physics::INFINITE_DISTANCE, false},
+        {"the nearest, out of reach", ray, near, 2.0f, false},
+        {"no object", ray, nullptr, Physics::INFINITE_DISTANCE, false},
+        {"one behind a box the ray starts in", Ray({0, 0, 3}, {0, 0, 1}), far, Physics::INFINITE_DISTANCE, true},
+        {"a ray of no direction", pointless, near, Physics::INFINITE_DISTANCE, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Physics::RaycastReaches(c.ray, c.target, c.maxDistance), c.reaches) << c.what;
+
+    // Two boxes as near as each other: the one signed in later is the hit, and only it reaches.
+    GameObject* twin = Box("Twin", {0, 0, 3})->gameObject();
+    EXPECT_EQ(Pick(ray), "Twin");
+    EXPECT_TRUE(Physics::RaycastReaches(ray, twin));
+    EXPECT_FALSE(Physics::RaycastReaches(ray, near));
+    // A second collider on the object behind brings it in front of both.
+    BoxCollider* front = far->AddComponent<BoxCollider>();
+    front->SetCenter({0, 0, -8});
+    EXPECT_EQ(Pick(ray), "Far");
+    EXPECT_TRUE(Physics::RaycastReaches(ray, far));
+    EXPECT_FALSE(Physics::RaycastReaches(ray, twin));
+    front->SetEnabled(false);
+    EXPECT_FALSE(Physics::RaycastReaches(ray, far));
+}
+
 TEST_F(RaycastTest, IgnoresDisabledCollidersAndInactiveObjects) {
     GameObject* group = GameObject::Create("Group");
     BoxCollider* disabled = Box("Disabled", {0, 0, 2});
@@ -274,6 +316,9 @@ TEST_F(RaycastTest, TheAcceleratedCastFindsWhatAWalkOverEveryColliderFinds) {
             const bool hitSlow = world.RaycastEveryCollider(ray, slow, reach);
             ++casts;
             ASSERT_EQ(hitFast, hitSlow) << after << ", ray " << r;
+            const GameObject* anyBody = colliders[random() % colliders.size()]->gameObject();
+            EXPECT_EQ(world.RaycastReaches(ray, anyBody, reach), hitSlow && slow.gameObject == anyBody)
+                << after << ", ray " << r;
             if (!hitSlow) continue;
             ++hits;
             ASSERT_EQ(fast.collider, slow.collider) << after << ", ray " << r << ": " << fast.distance << " against " << slow.distance;
@@ -284,6 +329,12 @@ TEST_F(RaycastTest, TheAcceleratedCastFindsWhatAWalkOverEveryColliderFinds) {
             const std::vector<RaycastHit> all = world.RaycastAll(ray, reach);
             ASSERT_FALSE(all.empty()) << after;
             EXPECT_EQ(all.front().distance, slow.distance) << after;
+            // The nearest hit's object is reached; one hit further along is not, unless it
+            // also owns the nearest.
+            EXPECT_TRUE(world.RaycastReaches(ray, slow.gameObject, reach)) << after << ", ray " << r;
+            for (size_t k = 1; k < all.size() && k < 4; ++k)
+                EXPECT_EQ(world.RaycastReaches(ray, all[k].gameObject, reach), all[k].gameObject == slow.gameObject)
+                    << after << ", ray " << r << ", hit " << k;
         }
     };
 

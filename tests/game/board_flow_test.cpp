@@ -245,6 +245,54 @@ TEST_F(BoardTest, TheBotTurnsTheBoardWhenNoPairIsInReach) {
     EXPECT_GT(result.turns, 0);
 }
 
+// Which block the bot taps first on the row 5 6 5 6 5 5: the reachable partner of a selected
+// block nearest the front of the board, else the first block of the picture whose second
+// reachable block comes first. Blocks out of play or out of reach count for nothing.
+struct FirstTapCase {
+    const char* what;
+    int outOfPlay;  // a block that can no longer be selected, or -1
+    int hidden;     // a block no ray can reach, or -1
+    int selected;   // a block the player selected before the bot starts, or -1
+    int tapped;     // the block the bot taps
+};
+
+class BotFirstTapTest : public BoardTest, public ::testing::WithParamInterface<FirstTapCase> {};
+
+TEST_P(BotFirstTapTest, TheBotTapsThePairWhoseSecondReachableBlockComesFirst) {
+    const FirstTapCase& c = GetParam();
+    StartLevel(4);
+    const std::vector<Card3D*> cards = Cards();
+    ASSERT_EQ(cards.size(), 6u);
+    if (c.selected >= 0) {
+        Tap(At(cards[size_t(c.selected)]));
+        ASSERT_EQ(Selected(), cards[size_t(c.selected)]);
+    }
+    if (c.outOfPlay >= 0) cards[size_t(c.outOfPlay)]->IfCanSelect = false;
+    if (c.hidden >= 0) cards[size_t(c.hidden)]->Body()->SetActive(false);
+
+    auto* bot = engine::GameObject::Create("Bot")->AddComponent<game::BoardAutoPlayer>();
+    bot->Play(stage.control, stage.cardMgr, {});
+    const Card3D* before = Selected();
+    for (int frame = 0; frame < 30 && Selected() == before; ++frame) engine->Step(DT);
+    if (c.selected < 0) {
+        EXPECT_EQ(Selected(), cards[size_t(c.tapped)]);
+        return;
+    }
+    // The tap matched: the selected block and the tapped one left together.
+    EXPECT_EQ(Selected(), nullptr);
+    ASSERT_EQ(stage.control->DestroyList().size(), 2u);
+    EXPECT_EQ(stage.control->DestroyList()[1].Get(), cards[size_t(c.tapped)]->gameObject());
+}
+
+INSTANTIATE_TEST_SUITE_P(Row, BotFirstTapTest,
+                         ::testing::Values(FirstTapCase{"every block in reach", -1, -1, -1, 0},
+                                           FirstTapCase{"the first 5 out of play", 0, -1, -1, 1},
+                                           FirstTapCase{"the second 5 out of reach", -1, 2, -1, 1},
+                                           FirstTapCase{"the first 6 out of reach", -1, 1, -1, 0},
+                                           FirstTapCase{"a 6 selected", -1, -1, 1, 3},
+                                           FirstTapCase{"a 5 selected, its nearest partner hidden", -1, 2, 0, 4},
+                                           FirstTapCase{"the last 5 selected", -1, -1, 5, 0}));
+
 TEST_F(BoardTest, TheBotReportsABoardWithoutBlocksAsStuck) {
     DynamicData::Ins().SetModelShapes({});
     Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::CHECK_LEVEL, {Vudura::Object(1)});

@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioSourceMgrBehaviour.h"
 #include "game/progress/PrefsHelper.h"
+#include "game/startup/LoadingUIMgrBehaviour.h"
+#include "game/startup/Startup.h"
 #include "game/progress/chapterItem.h"
 
 namespace game {
@@ -44,6 +46,39 @@ TEST_F(GameFlowTest, StartUpShowsOnlyTheHall) {
     EXPECT_EQ(ShownScreens(), std::vector<int>{Ids::GAME_HALL_VIEW});
     EXPECT_TRUE(game::TapWatch::PointOf(Control(Ids::GAME_HALL_VIEW, "startGameBtn")))
         << "the start button is on top, where a finger can reach it";
+}
+
+// The view table a caller asking every frame keeps follows the initialiser object as a fresh
+// lookup would: gone while it is renamed, switched off or destroyed, back when it is back.
+TEST_F(GameFlowTest, TheKeptViewTableFollowsTheInitialiser) {
+    StartGame();
+    StepSeconds(0.5f);
+    engine::Ref<game::LoadingUIMgrBehaviour> kept;
+    Vudura::UIMgr* screens = game::Startup::Screens(kept);
+    ASSERT_NE(screens, nullptr);
+    ASSERT_EQ(screens, game::Startup::Screens());
+    engine::GameObject* init = engine::GameObject::Find(game::Startup::INITIALISER_OBJECT);
+    ASSERT_NE(init, nullptr);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply, undo;
+    };
+    const Change changes[] = {
+        {"renamed", [&] { init->SetName("Elsewhere"); }, [&] { init->SetName(game::Startup::INITIALISER_OBJECT); }},
+        {"switched off", [&] { init->SetActive(false); }, [&] { init->SetActive(true); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        EXPECT_EQ(game::Startup::Screens(kept), nullptr);
+        EXPECT_EQ(game::Startup::Screens(), nullptr);
+        change.undo();
+        EXPECT_EQ(game::Startup::Screens(kept), screens);
+    }
+    engine::Destroy(init);
+    StepSeconds(FRAME);
+    EXPECT_EQ(game::Startup::Screens(kept), nullptr);
 }
 
 TEST_F(GameFlowTest, AFreshStartPlaysTheTutorialThenLevelOneAndTheNextLevelButtonStartsLevelTwo) {

@@ -21,6 +21,11 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance) {
     return world && world->Raycast(ray, hitInfo, maxDistance);
 }
 
+bool Physics::RaycastReaches(const Ray& ray, const GameObject* target, float maxDistance) {
+    PhysicsWorld* world = FindWorld();
+    return world && world->RaycastReaches(ray, target, maxDistance);
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
     PhysicsWorld* world = FindWorld();
     return world ? world->RaycastAll(ray, maxDistance) : std::vector<RaycastHit>{};

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class GameObject;
 class PhysicsWorld;
 
 // Ray casts and simulation settings of the current engine's physics world (PhysicsWorld).
@@ -23,6 +24,8 @@ public:
     // origin, no farther than maxDistance. A collider that contains the origin is not hit: the
     // ray leaves it rather than entering it, and whatever lies beyond is found instead.
     static bool Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance = INFINITE_DISTANCE);
+    // Whether the hit Raycast would report lies on `target`; false without one.
+    static bool RaycastReaches(const Ray& ray, const GameObject* target, float maxDistance = INFINITE_DISTANCE);
     // Every hit, nearest first.
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = INFINITE_DISTANCE);
 

@@ -390,7 +390,7 @@ void PhysicsWorld::Refit(Group& group) {
 }
 
 template <class OnHit>
-void PhysicsWorld::Cast(const Ray& rayIn, float maxDistance, bool accelerated, OnHit onHit) {
+void PhysicsWorld::Cast(const Ray& rayIn, float maxDistance, float reach, bool accelerated, OnHit onHit) {
     // Rays are normally unit length already; one built by hand may not be, and distances must
     // still come out in world units.
     const float length = glm::length(rayIn.direction);
@@ -400,9 +400,9 @@ void PhysicsWorld::Cast(const Ray& rayIn, float maxDistance, bool accelerated, O
     ray.direction /= length;
 
     RayBoundsQuery q{ray.origin, InverseOf(ray.direction)};
-    float reach = maxDistance;
     RaycastHit hit;
     auto test = [&](int index) {
+        if (reach < 0.0f) return;
         ColliderEntry& entry = m_colliders[index];
         Refresh(entry);
         // Against the full length, not the nearest hit so far: the box test and the exact one
@@ -426,6 +426,7 @@ void PhysicsWorld::Cast(const Ray& rayIn, float maxDistance, bool accelerated, O
     for (int i : m_loose) test(i);
     std::vector<int>& stack = m_stack;
     for (Group& g : m_groups) {
+        if (reach < 0.0f) return;
         const glm::mat4& m = g.anchor->localToWorldMatrix();
         if (!g.anchorFresh || std::memcmp(&g.anchorToWorld, &m, sizeof m) != 0) {
             g.anchorFresh = true;
@@ -456,7 +457,7 @@ void PhysicsWorld::Cast(const Ray& rayIn, float maxDistance, bool accelerated, O
         const glm::vec3 grow(slack);
         stack.clear();
         stack.push_back(0);
-        while (!stack.empty()) {
+        while (!stack.empty() && reach >= 0.0f) {
             const Node& node = g.nodes[static_cast<size_t>(stack.back())];
             stack.pop_back();
             const float limit = reach + reach * ANCHOR_SLACK + slack;
@@ -474,7 +475,7 @@ void PhysicsWorld::Cast(const Ray& rayIn, float maxDistance, bool accelerated, O
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     bool found = false;
     int foundIndex = -1;
-    Cast(ray, maxDistance, true, [&](const RaycastHit& candidate, int index) {
+    Cast(ray, maxDistance, maxDistance, true, [&](const RaycastHit& candidate, int index) {
         // Of equally near boxes the one signed in last wins, as a walk of the list would give.
         if (!found || candidate.distance < hit.distance || (candidate.distance == hit.distance && index > foundIndex)) {
             hit = candidate;
@@ -486,9 +487,55 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     return found;
 }
 
+bool PhysicsWorld::RaycastReaches(const Ray& rayIn, const GameObject* target, float maxDistance) {
+    if (!target) return false;
+    // The target's own nearest entry first, exactly as the cast would meet it (the same
+    // normalised ray, the same box and exact tests), so the comparison below is like for like.
+    const float length = glm::length(rayIn.direction);
+    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
+    if (!std::isfinite(rayIn.origin.x + rayIn.origin.y + rayIn.origin.z)) return false;
+    Ray ray = rayIn;
+    ray.direction /= length;
+    const RayBoundsQuery q{ray.origin, InverseOf(ray.direction)};
+    float targetDistance = maxDistance;
+    int targetIndex = -1;
+    RaycastHit hit;
+    for (const BoxCollider* collider : target->GetComponents<BoxCollider>()) {
+        const int index = collider->m_registryIndex;
+        if (index < 0 || index >= static_cast<int>(m_colliders.size()) || m_colliders[index].collider != collider)
+            continue;
+        ColliderEntry& entry = m_colliders[index];
+        Refresh(entry);
+        if (entry.degenerate || !HitsBounds(q, entry.boundsMin, entry.boundsMax, maxDistance)) continue;
+        if (!entry.inverseReady) {
+            entry.worldToLocal = glm::inverse(entry.localToWorld);
+            entry.inverseReady = true;
+        }
+        if (!Intersect(entry, ray, targetDistance, hit)) continue;
+        // Of the target's own boxes as near as each other, the one signed in last stands for it.
+        if (targetIndex < 0 || hit.distance < targetDistance || index > targetIndex) {
+            targetDistance = hit.distance;
+            targetIndex = index;
+        }
+    }
+    if (targetIndex < 0) return false;
+    // Anything else the cast would rank before the target: nearer, or as near and signed in
+    // later (Raycast's tie rule). The first one found settles it.
+    bool blocked = false;
+    Cast(rayIn, maxDistance, targetDistance, true, [&](const RaycastHit& candidate, int index) {
+        if (candidate.gameObject == target) return targetDistance;
+        if (candidate.distance < targetDistance || (candidate.distance == targetDistance && index > targetIndex)) {
+            blocked = true;
+            return -1.0f;
+        }
+        return targetDistance;
+    });
+    return !blocked;
+}
+
 bool PhysicsWorld::RaycastEveryCollider(const Ray& ray, RaycastHit& hit, float maxDistance) {
     bool found = false;
-    Cast(ray, maxDistance, false, [&](const RaycastHit& candidate, int) {
+    Cast(ray, maxDistance, maxDistance, false, [&](const RaycastHit& candidate, int) {
         hit = candidate;
         found = true;
         return candidate.distance;
@@ -498,7 +545,7 @@ bool PhysicsWorld::RaycastEveryCollider(const Ray& ray, RaycastHit& hit, float m
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance) {
     std::vector<std::pair<RaycastHit, int>> found;
-    Cast(ray, maxDistance, true, [&](const RaycastHit& hit, int index) {
+    Cast(ray, maxDistance, maxDistance, true, [&](const RaycastHit& hit, int index) {
         found.emplace_back(hit, index);
         return maxDistance;
     });
@@ -531,7 +578,10 @@ void PhysicsWorld::Advance(float seconds) {
 }
 
 void PhysicsWorld::StepOnce() {
-    // A plain walk is safe: a step runs no game code, so no body signs in or out during it.
+    // A plain walk is safe: a step runs no game code, so no body signs in or out during it, and
+    // no camera comes or goes either: the cameras are listed once, when a body first asks.
+    std::vector<Camera*> cameras;
+    bool camerasListed = false;
     for (Rigidbody* body : m_bodies) {
         if (body->m_isKinematic) continue;
         Transform* t = body->transform();
@@ -549,13 +599,17 @@ void PhysicsWorld::StepOnce() {
         }
         // Only a body that cannot come back up may sleep on the view rule.
         const bool sinking = body->m_velocity.y <= 0.0f && !(body->m_useGravity && m_gravity.y > 0.0f);
-        if (sinking && IsBelowEveryView(p)) body->Sleep();
+        if (!sinking) continue;
+        if (!camerasListed) {
+            cameras = Camera::allCameras();
+            camerasListed = true;
+        }
+        if (IsBelowEveryView(p, cameras)) body->Sleep();
     }
 }
 
-bool PhysicsWorld::IsBelowEveryView(const glm::vec3& position) const {
+bool PhysicsWorld::IsBelowEveryView(const glm::vec3& position, const std::vector<Camera*>& cameras) const {
     if (!std::isfinite(m_belowViewSleepMargin)) return false;
-    const std::vector<Camera*> cameras = Camera::allCameras();
     if (cameras.empty()) return false;
     for (const Camera* camera : cameras) {
         const glm::vec3 v = camera->WorldToViewportPoint(position);

@@ -13,6 +13,8 @@
 namespace engine {
 
 class BoxCollider;
+class Camera;
+class GameObject;
 class Rigidbody;
 class Transform;
 
@@ -49,6 +51,11 @@ public:
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity());
     // Every hit along the ray, nearest first.
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity());
+    // Whether Raycast's nearest hit would lie on `target`: the question a pick asks of one
+    // object. Cheaper than the cast itself, since nothing beyond the target is looked at and the
+    // first collider found in front of it settles the answer.
+    bool RaycastReaches(const Ray& ray, const GameObject* target,
+                        float maxDistance = std::numeric_limits<float>::infinity());
     // The same answer as Raycast from a plain walk over every collider: the reference the
     // hierarchy is checked against.
     bool RaycastEveryCollider(const Ray& ray, RaycastHit& hit,
@@ -143,10 +150,12 @@ private:
     void Build(Group& group);
     void BuildNode(Group& group, int index, int first, int count);
     void Refit(Group& group);
+    // onHit returns the distance beyond which nothing matters any more, or a negative one to
+    // end the cast; `reach` is that distance at the start.
     template <class OnHit>
-    void Cast(const Ray& ray, float maxDistance, bool accelerated, OnHit onHit);
+    void Cast(const Ray& ray, float maxDistance, float reach, bool accelerated, OnHit onHit);
     // Under the bottom edge of every enabled camera's view by more than the margin.
-    bool IsBelowEveryView(const glm::vec3& position) const;
+    bool IsBelowEveryView(const glm::vec3& position, const std::vector<Camera*>& cameras) const;
 
     std::vector<ColliderEntry> m_colliders;
     std::vector<Group> m_groups;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,11 +30,6 @@ namespace {
 constexpr int TAP_FRAMES = 3;
 constexpr int DRAG_MOVES = 8;
 constexpr float DRAG_PIXELS_PER_FRAME = 8.0f;
-
-struct Reachable {
-    Card3D* card;
-    glm::vec2 at;
-};
 
 }  // namespace
 
@@ -72,33 +68,50 @@ bool BoardAutoPlayer::BoardSettled() const {
 bool BoardAutoPlayer::TapTowardsAPair() {
     Card3DMgr* mgr = m_mgr.Get();
     RayCastHitControl* control = m_control.Get();
-    std::vector<Reachable> reachable;
+    std::vector<Card3D*> selectable;
+    selectable.reserve(mgr->List_AllCard.size());
+    for (const auto& entry : mgr->List_AllCard)
+        if (Card3D* card = mgr->CardOf(entry.Get()); card && card->IfCanSelect) selectable.push_back(card);
     // Every block is asked against one layout of the interface: nothing moves while it looks.
     engine::Engine* running = engine::Engine::Current();
     const engine::EventSystem::LayoutHold hold(running ? running->FindService<engine::EventSystem>() : nullptr);
-    for (const auto& entry : mgr->List_AllCard) {
-        Card3D* card = mgr->CardOf(entry.Get());
-        if (!card || !card->IfCanSelect) continue;
-        if (auto at = PickPoint(*card)) reachable.push_back({card, *at});
-    }
+    // A block's reach costs up to fifteen ray casts and most blocks of a big board are hidden,
+    // so each is asked only when the answer could change the tap, and at most once. The tap
+    // is the one a look at every block would choose.
+    std::vector<std::optional<std::optional<glm::vec2>>> reach(selectable.size());
+    auto reachOf = [&](size_t i) -> const std::optional<glm::vec2>& {
+        if (!reach[i]) reach[i] = PickPoint(*selectable[i]);
+        return *reach[i];
+    };
     const engine::GameObject* selectedBody = control->FirstSelected();
     const Card3D* selected = selectedBody ? selectedBody->GetComponentInParent<Card3D>() : nullptr;
     if (selected) {
-        for (const Reachable& r : reachable) {
-            if (r.card != selected && r.card->GetContent() == selected->GetContent()) {
-                engine::InputInjector::Tap(r.at);
+        for (size_t i = 0; i < selectable.size(); ++i) {
+            if (selectable[i] == selected || selectable[i]->GetContent() != selected->GetContent()) continue;
+            if (const auto& at = reachOf(i)) {
+                engine::InputInjector::Tap(*at);
                 return true;
             }
         }
     }
-    // The first picture, in board order, with two blocks in reach.
-    std::unordered_map<std::string, const Reachable*> firstOf;
-    for (const Reachable& r : reachable) {
-        auto [it, added] = firstOf.emplace(r.card->GetContent(), &r);
-        if (added) continue;
+    // The first picture, in board order, with two blocks in reach. A block with no reachable
+    // block of its picture before it and none of its picture after it can be neither half.
+    std::unordered_map<std::string_view, int> later;
+    for (const Card3D* card : selectable) ++later[card->GetContent()];
+    std::unordered_map<std::string_view, size_t> firstOf;
+    for (size_t i = 0; i < selectable.size(); ++i) {
+        const std::string_view content = selectable[i]->GetContent();
+        const int after = --later[content];
+        const auto first = firstOf.find(content);
+        if (first == firstOf.end() && after == 0) continue;
+        if (!reachOf(i)) continue;
+        if (first == firstOf.end()) {
+            firstOf.emplace(content, i);
+            continue;
+        }
         // Tapping the first of the pair selects it (or moves the selection to it); its partner
         // is tapped on the next pass.
-        engine::InputInjector::Tap(it->second->at);
+        engine::InputInjector::Tap(*reachOf(first->second));
         return true;
     }
     return false;

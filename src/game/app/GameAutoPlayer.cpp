@@ -92,7 +92,8 @@ void GameAutoPlayer::Fail(std::string reason) {
     if (m_failure.empty()) m_failure = std::move(reason);
 }
 
-Vudura::UIMgr* GameAutoPlayer::Screens() const { return Startup::Screens(); }
+// Asked twice a frame while a board plays (has it been won or lost?).
+Vudura::UIMgr* GameAutoPlayer::Screens() const { return Startup::Screens(m_screensHost); }
 
 bool GameAutoPlayer::Shown(int viewId) const {
     Vudura::UIMgr* screens = Screens();

@@ -21,6 +21,7 @@ class UIMgr;
 namespace game {
 
 class BoardAutoPlayer;
+class LoadingUIMgrBehaviour;
 class TestGameMainUIView;
 
 // Plays the shipped game from the hall the way a player would: it taps the real buttons of the
@@ -96,6 +97,7 @@ private:
     FinishHandler m_onFinished;
     SnapshotHandler m_snapshot;
     bool m_finished = false;
+    mutable engine::Ref<LoadingUIMgrBehaviour> m_screensHost;
     bool m_playedTutorial = false;
     bool m_snappedList = false;
     bool m_touredPanels = false;

@@ -457,11 +457,12 @@ std::optional<glm::vec2> RayCastHitControl::PickPoint(const Card3D& card) {
             const glm::vec3 at = camera->WorldToScreenPoint(mesh->TransformPoint(local));
             if (at.z <= 0.0f || at.x < 1.0f || at.y < 1.0f || at.x > screen.x - 1.0f || at.y > screen.y - 1.0f)
                 continue;
+            // Most spots of a big board are hidden behind other blocks, which the ray settles
+            // sooner than the interface would.
+            if (!engine::Physics::RaycastReaches(camera->ScreenPointToRay(glm::vec2(at)), body)) continue;
             // A press there would start on the interface, which the tap step leaves alone.
             if (events && events->Raycast(glm::vec2(at)).gameObject) continue;
-            engine::RaycastHit hit;
-            if (engine::Physics::Raycast(camera->ScreenPointToRay(glm::vec2(at)), hit) && hit.gameObject == body)
-                return glm::vec2(at);
+            return glm::vec2(at);
         }
     }
     return std::nullopt;

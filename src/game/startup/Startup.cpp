@@ -39,6 +39,17 @@ bool Startup::RunLogin() {
     return engine->GetService<engine::SceneManager>().LoadScene(LOGIN_SCENE);
 }
 
+Vudura::UIMgr* Startup::Screens(engine::Ref<LoadingUIMgrBehaviour>& found) {
+    LoadingUIMgrBehaviour* manager = found.Get();
+    const engine::GameObject* host = manager ? manager->gameObject() : nullptr;
+    if (!host || !host->activeInHierarchy() || host->GetName() != INITIALISER_OBJECT) {
+        engine::GameObject* init = engine::GameObject::Find(INITIALISER_OBJECT);
+        manager = init ? init->GetComponent<LoadingUIMgrBehaviour>() : nullptr;
+        found = manager;
+    }
+    return manager ? manager->UIMgrObj() : nullptr;
+}
+
 Vudura::UIMgr* Startup::Screens() {
     engine::GameObject* init = engine::GameObject::Find(INITIALISER_OBJECT);
     auto* manager = init ? init->GetComponent<LoadingUIMgrBehaviour>() : nullptr;

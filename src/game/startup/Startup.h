@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Object.h"
+
 namespace engine {
 class Engine;
 }  // namespace engine
@@ -9,6 +11,8 @@ class UIMgr;
 }  // namespace Vudura
 
 namespace game {
+
+class LoadingUIMgrBehaviour;
 
 // The game as it ships: the start-up scene "Loading", whose initialisers build the managers,
 // the overlays and the screens, and show the hall.
@@ -33,6 +37,10 @@ public:
     // The game's view table once the scene runs (which screens exist and which are shown); null
     // before, or in a scene without it.
     static Vudura::UIMgr* Screens();
+    // The same for a caller that asks every frame: finding the initialiser walks every object
+    // of the scene, so the one found is kept in `found` and used while it is still alive,
+    // active and so named (there is one initialiser), and looked for again once it is not.
+    static Vudura::UIMgr* Screens(engine::Ref<LoadingUIMgrBehaviour>& found);
 };
 
 }  // namespace game
