@@ -114,14 +114,16 @@ public:
 };
 
 TEST_F(RetainedLayer, EveryFrameEqualsDrawingStraightAndRedrawsOnlyWhatChanged) {
-    enum Redraw { NONE, PART, WHOLE };
+    // STRAIGHT: most of the screen changed and was drawn straight (the first still frame after
+    // it draws the whole picture again).
+    enum Redraw { NONE, PART, STRAIGHT };
     struct Case {
         const char* name;
         std::function<void(RetainedLayer&)> change;
         Redraw redraw;
     };
     const Case cases[] = {
-        {"first frame", [](RetainedLayer&) {}, WHOLE},
+        {"first frame", [](RetainedLayer&) {}, STRAIGHT},
         {"still", [](RetainedLayer&) {}, NONE},
         {"the timer text changes", [](RetainedLayer& t) { t.ui.label = "Time 0:58"; }, PART},
         {"the text grows by a glyph", [](RetainedLayer& t) { t.ui.label = "Time 10:58"; }, PART},
@@ -142,10 +144,10 @@ TEST_F(RetainedLayer, EveryFrameEqualsDrawingStraightAndRedrawsOnlyWhatChanged) 
         {"the scene under a still interface changes",
          [](RetainedLayer& t) { t.camera->SetBackgroundColor({0.1f, 0.6f, 0.2f, 1.0f}); }, NONE},
         {"the panel's tint", [](RetainedLayer& t) { t.ui.panelColour = {0.9f, 0.9f, 0.2f, 0.4f}; }, PART},
-        {"an opaque cover comes", [](RetainedLayer& t) { t.ui.cover = true; }, WHOLE},
+        {"an opaque cover comes", [](RetainedLayer& t) { t.ui.cover = true; }, STRAIGHT},
         {"over the cover, the text changes", [](RetainedLayer& t) { t.ui.label = "Time 0:57"; }, PART},
-        {"the screen gets smaller", [](RetainedLayer&) { Screen::Set(W - 30, H - 20); }, WHOLE},
-        {"the cover goes", [](RetainedLayer& t) { t.ui.cover = false; }, WHOLE},
+        {"the screen gets smaller", [](RetainedLayer&) { Screen::Set(W - 30, H - 20); }, STRAIGHT},
+        {"the cover goes", [](RetainedLayer& t) { t.ui.cover = false; }, STRAIGHT},
     };
     int worst = 0;
     for (const Case& c : cases) {
@@ -153,20 +155,26 @@ TEST_F(RetainedLayer, EveryFrameEqualsDrawingStraightAndRedrawsOnlyWhatChanged) 
         c.change(*this);
         engine->Step(1.0f / 60.0f);
         const Renderer2DStats& stats = layer->Stats();
-        ASSERT_TRUE(stats.retained) << "the picture was made";
         const std::int64_t screen = std::int64_t(Screen::width()) * Screen::height();
         switch (c.redraw) {
         case NONE:
+            EXPECT_TRUE(stats.retained);
             EXPECT_TRUE(stats.skipped);
             EXPECT_EQ(stats.quadsRedrawn, 0);
             EXPECT_EQ(stats.redrawnPixels, 0);
             break;
         case PART:
+            EXPECT_TRUE(stats.retained);
             EXPECT_FALSE(stats.skipped);
             EXPECT_GT(stats.redrawnPixels, 0);
             EXPECT_LT(stats.redrawnPixels, screen / 2);
             break;
-        case WHOLE:
+        case STRAIGHT:
+            EXPECT_FALSE(stats.retained);
+            EXPECT_EQ(stats.redrawnPixels, screen);
+            engine->Step(1.0f / 60.0f);
+            EXPECT_TRUE(stats.retained) << "made again";
+            EXPECT_FALSE(stats.skipped);
             EXPECT_EQ(stats.redrawnPixels, screen);
             break;
         }

@@ -141,9 +141,28 @@ bool Renderer2D::DrawRetained(int width, int height, const std::vector<TextureCh
         return false;
     }
     const std::uint64_t cameras = CameraDigest();
-    if (fresh || cameras != m_cameras) m_diff.Forget();
+    if (fresh || cameras != m_cameras) m_pictureCurrent = false;
     m_cameras = cameras;
     m_diff.Compare(m_batch, changes, m_changes);
+    // Most of the screen changing (an opening screen, everything scrolling): redrawn into the
+    // picture, it would cost what drawing straight costs and the pass over the scene besides,
+    // and the driver would have to finish the picture before that pass could read it. Such
+    // frames are drawn straight; the picture is made again on the first frame that stands still.
+    bool whole = false;
+    if (!m_pictureCurrent) {
+        whole = m_changes.Unchanged();
+    } else if (m_changes.full) {
+        m_pictureCurrent = false;
+    }
+    if (!m_pictureCurrent && !whole) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(drawable));
+        DrawStraight(width, height);
+        return true;
+    }
+    if (whole) {
+        m_changes.full = true;
+        m_changes.rects.assign(1, glm::ivec4(0, 0, width, height));
+    }
     m_stats.retained = true;
     m_stats.skipped = m_changes.Unchanged();
     if (!m_stats.skipped) {
@@ -154,9 +173,15 @@ bool Renderer2D::DrawRetained(int width, int height, const std::vector<TextureCh
         }
         m_coverage.Compute(m_batch);
     }
+    m_pictureCurrent = true;
     m_picture->Composite(GLuint(drawable), m_coverage.Opaque(), m_coverage.Blended());
     m_stats.compositedPixels = m_coverage.Pixels();
     return true;
+}
+
+void Renderer2D::DrawStraight(int width, int height) {
+    m_stats.quadsRedrawn = m_submitter->Draw(m_batch, width, height);
+    m_stats.redrawnPixels = std::int64_t(width) * height;
 }
 
 void Renderer2D::DrawOverlay(int width, int height) {
@@ -172,8 +197,8 @@ void Renderer2D::DrawOverlay(int width, int height) {
         }
     }
     const int uploadsBefore = m_submitter->Uploads();
-    // Texels changed on frames drawn straight count on the next one drawn through the picture:
-    // the picture still holds them as they were.
+    // Texels changed on frames drawn straight with the picture turned off count when it is
+    // next used: the picture still holds them as they were.
     const std::vector<TextureChange2D> uploaded = m_submitter->PrepareTextures(m_batch, m_textures);
     m_textureChanges.insert(m_textureChanges.end(), uploaded.begin(), uploaded.end());
     m_stats.retained = false;
@@ -188,11 +213,9 @@ void Renderer2D::DrawOverlay(int width, int height) {
         // when next used.
         if (m_textureChanges.size() > 64) {
             m_textureChanges.clear();
-            m_diff.Forget();
+            m_pictureCurrent = false;
         }
-        m_stats.quadsRedrawn = m_submitter->Draw(m_batch, width, height);
-        m_stats.redrawnPixels = std::int64_t(width) * height;
-        m_stats.compositedPixels = 0;
+        DrawStraight(width, height);
     }
     m_stats.uploads = m_submitter->Uploads() - uploadsBefore;
     m_stats.drawCallsSent = m_submitter->DrawCalls();

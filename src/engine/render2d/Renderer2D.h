@@ -44,8 +44,9 @@ struct Renderer2DStats {
 //
 // With a window it keeps a picture of its own (GlInterfaceLayer) and redraws only the part of it
 // that changed since the last frame (DrawListDiff): a still screen costs one pass putting the
-// picture over the scene, and on the parts where it is opaque just a copy. The picture is
-// drawn in full again on a new size, a new set of cameras, and for a capture. Set
+// picture over the scene, and on the parts where it is opaque just a copy. Frames where most
+// of the screen changes are drawn straight, and the picture is drawn whole again on the first
+// frame that stands still after them, after a new size and after a new set of cameras. Set
 // CUBEPAIRS_UI_RETAINED=0 (or SetRetained(false)) to draw straight onto the scene every frame;
 // a driver that will not make the picture gets that too.
 //
@@ -79,7 +80,7 @@ public:
     void SetRetained(bool retained);
     bool Retained() const { return m_retained; }
     // The next frame draws the whole picture again.
-    void Invalidate() { m_diff.Forget(); }
+    void Invalidate() { m_pictureCurrent = false; }
 
     FontLibrary& Fonts() { return m_fonts; }
     GlyphCache& Glyphs() { return m_glyphs; }
@@ -95,8 +96,9 @@ private:
     };
     void Insert(DrawerEntry entry);
     void DrawOverlay(int width, int height);
-    // False when the picture cannot be made: the frame is then drawn straight.
+    // False when the picture cannot be made: the caller then draws the frame straight.
     bool DrawRetained(int width, int height, const std::vector<TextureChange2D>& changes);
+    void DrawStraight(int width, int height);
     std::uint64_t CameraDigest() const;
 
     Engine* m_engine;
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<GlInterfaceLayer> m_picture;
     bool m_retained = true;
     bool m_pictureFailed = false;
+    bool m_pictureCurrent = false;  // the picture holds the list m_diff compared last
     DrawListDiff m_diff;
     DrawListDiff::Result m_changes;
     std::vector<TextureChange2D> m_textureChanges;
