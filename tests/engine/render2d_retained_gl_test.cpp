@@ -114,8 +114,8 @@ public:
 };
 
 TEST_F(RetainedLayer, EveryFrameEqualsDrawingStraightAndRedrawsOnlyWhatChanged) {
-    // STRAIGHT: most of the screen changed and was drawn straight (the first still frame after
-    // it draws the whole picture again).
+    // STRAIGHT: most of the screen changed and was drawn straight (the next frame that changes
+    // less draws the whole picture again).
     enum Redraw { NONE, PART, STRAIGHT };
     struct Case {
         const char* name;

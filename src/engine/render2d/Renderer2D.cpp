@@ -147,10 +147,11 @@ bool Renderer2D::DrawRetained(int width, int height, const std::vector<TextureCh
     // Most of the screen changing (an opening screen, everything scrolling): redrawn into the
     // picture, it would cost what drawing straight costs and the pass over the scene besides,
     // and the driver would have to finish the picture before that pass could read it. Such
-    // frames are drawn straight; the picture is made again on the first frame that stands still.
+    // frames are drawn straight; the picture is made again on the first frame that changes less
+    // (or not at all).
     bool whole = false;
     if (!m_pictureCurrent) {
-        whole = m_changes.Unchanged();
+        whole = !m_changes.full;
     } else if (m_changes.full) {
         m_pictureCurrent = false;
     }

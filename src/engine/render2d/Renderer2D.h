@@ -46,7 +46,7 @@ struct Renderer2DStats {
 // that changed since the last frame (DrawListDiff): a still screen costs one pass putting the
 // picture over the scene, and on the parts where it is opaque just a copy. Frames where most
 // of the screen changes are drawn straight, and the picture is drawn whole again on the first
-// frame that stands still after them, after a new size and after a new set of cameras. Set
+// frame that changes less after them, after a new size and after a new set of cameras. Set
 // CUBEPAIRS_UI_RETAINED=0 (or SetRetained(false)) to draw straight onto the scene every frame;
 // a driver that will not make the picture gets that too.
 //
