@@ -34,6 +34,7 @@ struct Screen500 {
     std::vector<std::shared_ptr<Sprite>> panels;
     std::vector<std::string> labels;
     std::vector<TextLayoutResult> kept;  // for the variant that lays texts out once
+    float shift = 0.0f;                  // every element moved right by this many pixels
 
     Screen500() {
         auto hall = Atlas("Hall");
@@ -54,7 +55,7 @@ struct Screen500 {
         int element = 0, label = 0;
         for (int row = 0; element < 500; ++row) {
             const int column = row / ROWS, inColumn = row % ROWS;
-            const float x = float(column * COLUMN), y = float(HEIGHT - ROW - inColumn * ROW);
+            const float x = float(column * COLUMN) + shift, y = float(HEIGHT - ROW - inColumn * ROW);
             if (inColumn == 0) p.PushClip({x, 0, float(COLUMN), float(HEIGHT)});
             if (inColumn % 10 == 0) p.PushClip({x, y + ROW - 10 * ROW, float(COLUMN), 10.0f * ROW});
             p.DrawSliced(panels[row % panels.size()].get(), {x + 2, y, COLUMN - 4.0f, ROW - 1.0f}, {1, 1, 1, 0.9f}, 0.5f);
@@ -119,9 +120,13 @@ void BM_Frame500_KeptLayouts(benchmark::State& state) { Run(state, false); }
 BENCHMARK(BM_Frame500_LayoutEveryFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame500_KeptLayouts)->Unit(benchmark::kMicrosecond);
 
+// What changes from one frame to the next in a window variant.
+enum class Change { Nothing, OneText, Everything };
+
 // The same screen in a window (run under Xvfb): the whole frame through the engine, with the
-// 2D layer's build and GL submission times as counters. Skipped without a display.
-void BM_Frame500_Window(benchmark::State& state) {
+// 2D layer's build and GL submission times as counters. Skipped without a display. `retained`
+// < 0 leaves the layer as the environment sets it; 0 draws straight, 1 through its picture.
+void RunWindow(benchmark::State& state, Change change, int retained) {
     Log::SetQuiet(true);
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display");
@@ -141,21 +146,35 @@ void BM_Frame500_Window(benchmark::State& state) {
     config.backend = std::move(backend);
     Engine engine(std::move(config));
     Renderer2D& layer = engine.GetService<Renderer2D>();
+    if (retained >= 0) layer.SetRetained(retained == 1);
     Screen500 screen;
+    const std::string firstLabel = screen.labels[0];
     layer.AddDrawer(0, [&](Painter2D& p) { screen.Draw(p, true); });
     engine.Step(1.0f / 60.0f);
-    double build = 0.0, submit = 0.0;
-    int uploads = 0;
+    double build = 0.0, submit = 0.0, redrawn = 0.0, composited = 0.0;
+    int uploads = 0, skipped = 0;
+    int frame = 0;
     for (auto _ : state) {
+        ++frame;
+        if (change == Change::OneText) screen.labels[0] = firstLabel + std::to_string(frame % 10);
+        if (change == Change::Everything) screen.shift = float(frame % 2);
         engine.Step(1.0f / 60.0f);
         build += layer.Stats().buildMs;
         submit += layer.Stats().submitMs;
         uploads += layer.Stats().uploads;
+        redrawn += double(layer.Stats().redrawnPixels);
+        composited += double(layer.Stats().compositedPixels);
+        skipped += layer.Stats().skipped ? 1 : 0;
     }
+    const double frames = double(state.iterations());
     state.counters["uploads"] = uploads;
-    state.counters["build_ms"] = build / double(state.iterations());
-    state.counters["submit_ms"] = submit / double(state.iterations());
+    state.counters["build_ms"] = build / frames;
+    state.counters["submit_ms"] = submit / frames;
     state.counters["draw_calls"] = layer.Stats().drawCalls;
+    // Shares of the screen: redrawn into the layer's picture, and put over the scene.
+    state.counters["redrawn"] = redrawn / frames / double(WIDTH * HEIGHT);
+    state.counters["composited"] = composited / frames / double(WIDTH * HEIGHT);
+    state.counters["skipped"] = skipped / frames;
     // Pixels covered by the frame's quads over the screen's pixels: what the rasteriser fills.
     double covered = 0.0;
     const auto& vertices = layer.Frame().Vertices();
@@ -165,9 +184,19 @@ void BM_Frame500_Window(benchmark::State& state) {
     }
     state.counters["overdraw"] = covered / double(WIDTH * HEIGHT);
 }
+
+void BM_Frame500_Window(benchmark::State& state) { RunWindow(state, Change::Nothing, -1); }
 // The CPU column counts every thread of the process: the rasteriser's threads fill the pixels,
 // and on a busy machine their work is a steadier figure than the wall clock.
 BENCHMARK(BM_Frame500_Window)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The argument: 0 draws straight onto the scene, 1 through the layer's own picture.
+void BM_Frame500_WindowStill(benchmark::State& state) { RunWindow(state, Change::Nothing, int(state.range(0))); }
+void BM_Frame500_WindowOneText(benchmark::State& state) { RunWindow(state, Change::OneText, int(state.range(0))); }
+void BM_Frame500_WindowAllMove(benchmark::State& state) { RunWindow(state, Change::Everything, int(state.range(0))); }
+BENCHMARK(BM_Frame500_WindowStill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Frame500_WindowOneText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Frame500_WindowAllMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_LayoutParagraph(benchmark::State& state) {
     Log::SetQuiet(true);

@@ -173,7 +173,7 @@ TEST(Batch2D, LeavesOutQuadsWhollyUnderALaterOpaqueQuad) {
         EXPECT_EQ(batch.Vertices().size(), c.hidden ? 4u : 8u);
         ASSERT_EQ(batch.Batches().size(), c.hidden ? 1u : 2u);
         EXPECT_EQ(batch.Stats().drawCalls, int(batch.Batches().size()));
-        if (c.hidden) EXPECT_EQ(batch.Batches()[0].texture, B);
+        if (c.hidden) { EXPECT_EQ(batch.Batches()[0].texture, B); }
     }
 }
 

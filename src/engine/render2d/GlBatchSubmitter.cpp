@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -151,7 +152,14 @@ void GlBatchSubmitter::Upload(const TextureTable2D::Upload& upload) {
 }
 
 void GlBatchSubmitter::Submit(const Batch2D& batch, TextureTable2D& textures, int width, int height) {
+    PrepareTextures(batch, textures);
+    Draw(batch, width, height);
+}
+
+std::vector<TextureChange2D> GlBatchSubmitter::PrepareTextures(const Batch2D& batch, TextureTable2D& textures) {
     m_drawCalls = 0;
+    m_verticesSent = false;
+    m_runBoundsValid = false;
     for (TextureId2D gone : textures.Sweep()) {
         m_textures.erase(gone);
         m_reduced.erase(gone);
@@ -169,25 +177,72 @@ void GlBatchSubmitter::Submit(const Batch2D& batch, TextureTable2D& textures, in
                 return m_reduced.count(id) || std::find(measured.begin(), measured.end(), id) != measured.end();
             },
             m_drawn);
-    for (const TextureTable2D::Upload& upload : uploads) Upload(upload);
-    // Held smaller than this frame draws them: up again at their own size, once.
+    std::vector<TextureChange2D> changes;
+    // Held smaller than this frame draws them: up again at their own size, once. Every quad
+    // sampling such a picture looks sharper now, so the whole picture counts as changed.
     std::vector<TextureId2D> larger;
     for (const auto& [id, size] : m_reduced) {
         auto drawn = m_drawn.find(id);
         if (drawn != m_drawn.end() && (drawn->second.x > float(size.x) || drawn->second.y > float(size.y)))
             larger.push_back(id);
     }
+    for (const TextureTable2D::Upload& upload : uploads) {
+        Upload(upload);
+        TextureChange2D change;
+        change.id = upload.id;
+        if (!upload.first && upload.source.glyphs && upload.source.glyphs->Height() > 0) {
+            const float rows = float(upload.source.glyphs->Height());
+            change.vMin = float(upload.rowBegin - 1) / rows;
+            change.vMax = float(upload.rowEnd + 1) / rows;
+        }
+        changes.push_back(change);
+    }
     for (TextureId2D id : larger) {
         const TextureTable2D::Source source = textures.Find(id);
-        if (source.image) UploadPicture(id, *source.image, {source.image->width(), source.image->height()});
+        if (!source.image) continue;
+        UploadPicture(id, *source.image, {source.image->width(), source.image->height()});
+        TextureChange2D change;
+        change.id = id;
+        changes.push_back(change);
     }
-    if (batch.Vertices().empty() || width <= 0 || height <= 0) return;
+    return changes;
+}
 
+void GlBatchSubmitter::SendVertices(const Batch2D& batch) {
+    if (m_verticesSent) return;
+    m_verticesSent = true;
     // The buffer keeps its storage and grows only for a busier frame than any before it.
     const std::size_t bytes = batch.Vertices().size() * sizeof(Vertex2D);
     if (bytes > m_vertices->size()) m_vertices->SetData(nullptr, bytes + bytes / 2);
     m_vertices->SetSubData(0, batch.Vertices().data(), bytes);
     EnsureIndices(batch.Vertices().size() / 4);
+}
+
+const std::vector<glm::ivec4>& GlBatchSubmitter::RunBounds(const Batch2D& batch) {
+    if (m_runBoundsValid) return m_runBounds;
+    m_runBoundsValid = true;
+    m_runBounds.clear();
+    const std::vector<Vertex2D>& vertices = batch.Vertices();
+    for (const DrawBatch2D& run : batch.Batches()) {
+        glm::vec2 low(1e30f), high(-1e30f);
+        const std::size_t first = std::size_t(run.firstQuad) * 4, end = first + std::size_t(run.quadCount) * 4;
+        for (std::size_t v = first; v < end && v < vertices.size(); ++v) {
+            low = glm::min(low, vertices[v].position);
+            high = glm::max(high, vertices[v].position);
+        }
+        glm::ivec4 box(int(std::floor(low.x)), int(std::floor(low.y)), int(std::ceil(high.x)), int(std::ceil(high.y)));
+        if (run.clipped)
+            box = {std::max(box.x, run.scissor.x), std::max(box.y, run.scissor.y),
+                   std::min(box.z, run.scissor.x + run.scissor.z), std::min(box.w, run.scissor.y + run.scissor.w)};
+        m_runBounds.push_back(box);
+    }
+    return m_runBounds;
+}
+
+int GlBatchSubmitter::Draw(const Batch2D& batch, int width, int height, const glm::ivec4* limit) {
+    if (batch.Vertices().empty() || width <= 0 || height <= 0) return 0;
+    SendVertices(batch);
+    const std::vector<glm::ivec4>* bounds = limit ? &RunBounds(batch) : nullptr;
 
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
@@ -202,21 +257,37 @@ void GlBatchSubmitter::Submit(const Batch2D& batch, TextureTable2D& textures, in
     bool blending = true;
     std::array<std::uint8_t, 4> tint{};
     bool tintSet = false;
-    for (const DrawBatch2D& run : batch.Batches()) {
+    int quads = 0;
+    const std::vector<DrawBatch2D>& runs = batch.Batches();
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const DrawBatch2D& run = runs[r];
+        // x, y, width, height: the run's own scissor, cut to the limit.
+        glm::ivec4 cut = run.scissor;
+        bool cutOn = run.clipped;
+        if (limit) {
+            const glm::ivec4& b = (*bounds)[r];
+            if (b.z <= limit->x || b.x >= limit->x + limit->z || b.w <= limit->y || b.y >= limit->y + limit->w) continue;
+            const glm::ivec4 own = run.clipped ? run.scissor : glm::ivec4(0, 0, width, height);
+            const int x0 = std::max(own.x, limit->x), y0 = std::max(own.y, limit->y);
+            const int x1 = std::min(own.x + own.z, limit->x + limit->z), y1 = std::min(own.y + own.w, limit->y + limit->w);
+            if (x1 <= x0 || y1 <= y0) continue;
+            cut = {x0, y0, x1 - x0, y1 - y0};
+            cutOn = true;
+        }
         const GlTexture* texture = m_white.get();
         if (run.texture != WHITE_TEXTURE_2D) {
             auto it = m_textures.find(run.texture);
             if (it == m_textures.end()) continue;  // its upload failed (logged there)
             texture = it->second.get();
         }
-        if (run.clipped != scissor) {
-            scissor = run.clipped;
+        if (cutOn != scissor) {
+            scissor = cutOn;
             if (scissor)
                 glEnable(GL_SCISSOR_TEST);
             else
                 glDisable(GL_SCISSOR_TEST);
         }
-        if (scissor) glScissor(run.scissor.x, run.scissor.y, run.scissor.z, run.scissor.w);
+        if (scissor) glScissor(cut.x, cut.y, cut.z, cut.w);
         texture->Bind(0);
         if (!tintSet || run.colour != tint) {
             tint = run.colour;
@@ -233,11 +304,13 @@ void GlBatchSubmitter::Submit(const Batch2D& batch, TextureTable2D& textures, in
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstQuad) * 6 * sizeof(std::uint32_t)));
         ++m_drawCalls;
+        quads += static_cast<int>(run.quadCount);
     }
     // A scissor left on would also cut the next frame's clear.
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     VertexArray::Unbind();
+    return quads;
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include <glm/glm.hpp>
+
 #include "engine/render2d/TextureTable2D.h"
 
 namespace engine {
@@ -36,6 +38,13 @@ public:
     // caller's). Leaves blending on and the scissor test off.
     void Submit(const Batch2D& batch, TextureTable2D& textures, int width, int height);
 
+    // Submit in two steps, for a caller that draws the same batch more than once or wants to
+    // know which pixels changed: first the uploads the batch needs (what each one changed)...
+    std::vector<TextureChange2D> PrepareTextures(const Batch2D& batch, TextureTable2D& textures);
+    // ...then the drawing (as often as wanted until the next PrepareTextures), all of it or (with `limit`, x, y, width, height) only what falls
+    // inside that rect, runs wholly outside it left out. Returns the quads sent.
+    int Draw(const Batch2D& batch, int width, int height, const glm::ivec4* limit = nullptr);
+
     int DrawCalls() const { return m_drawCalls; }
     int Uploads() const { return m_uploads; }
     int GpuTextureCount() const { return static_cast<int>(m_textures.size()); }
@@ -47,6 +56,10 @@ private:
     void Upload(const TextureTable2D::Upload& upload);
     void UploadPicture(TextureId2D id, const Texture& picture, glm::ivec2 size);
     void EnsureIndices(std::size_t quads);
+    void SendVertices(const Batch2D& batch);
+    // Each batch's bounds in whole pixels (x0, y0, x1, y1), worked out once a frame when drawing
+    // is limited to a rect.
+    const std::vector<glm::ivec4>& RunBounds(const Batch2D& batch);
 
     std::unique_ptr<ShaderProgram> m_program;
     int m_tintLocation = -1;
@@ -59,6 +72,10 @@ private:
     std::unordered_map<TextureId2D, glm::ivec2> m_reduced;
     std::unordered_map<TextureId2D, glm::vec2> m_drawn;
     std::size_t m_indexQuads = 0;
+    // PrepareTextures starts a frame: its vertices go to the GPU once, at the first Draw.
+    bool m_verticesSent = false;
+    std::vector<glm::ivec4> m_runBounds;
+    bool m_runBoundsValid = false;
     int m_drawCalls = 0;
     int m_uploads = 0;
 };

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include <epoxy/gl.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render2d/GlBatchSubmitter.h"
+#include "engine/render2d/GlInterfaceLayer.h"
 
 namespace engine {
 
@@ -24,6 +30,8 @@ Renderer2D::Renderer2D()
     : m_engine(Engine::Current()), m_text(m_fonts, m_glyphs), m_painter(m_batch, m_textures, m_text, m_glyphs) {
     // Asking for the renderer here makes it older than this service, so it is destroyed after
     // it and the overlay can still be removed.
+    if (const char* retained = std::getenv("CUBEPAIRS_UI_RETAINED"))
+        m_retained = std::strcmp(retained, "0") != 0;
     if (m_engine && !m_engine->GetBackend().IsHeadless())
         m_overlayId = m_engine->GetService<Renderer>().AddOverlay(OVERLAY_ORDER, [this](int w, int h) { DrawOverlay(w, h); });
 }
@@ -91,6 +99,90 @@ void Renderer2D::OnRender() {
     BuildFrame(Screen::width(), Screen::height());
     m_stats.submitMs = 0.0;
     m_stats.uploads = 0;
+    m_stats.retained = false;
+    m_stats.skipped = false;
+    m_stats.quadsRedrawn = 0;
+    m_stats.drawCallsSent = 0;
+    m_stats.redrawnPixels = 0;
+    m_stats.compositedPixels = 0;
+}
+
+void Renderer2D::SetRetained(bool retained) { m_retained = retained; }
+
+std::uint64_t Renderer2D::CameraDigest() const {
+    std::uint64_t digest = 0;
+    auto mix = [&digest](std::uint64_t word) { digest = (digest ^ word) * 0x9e3779b97f4a7c15ull + (digest >> 29); };
+    for (const Camera* camera : Camera::allCameras()) {
+        mix(reinterpret_cast<std::uintptr_t>(camera));
+        const glm::vec4 rect = camera->pixelRect();
+        for (int c = 0; c < 4; ++c) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &rect[c], sizeof(bits));
+            mix(bits);
+        }
+    }
+    return digest;
+}
+
+bool Renderer2D::DrawRetained(int width, int height, const std::vector<TextureChange2D>& changes) {
+    if (m_pictureFailed) return false;
+    if (!m_picture) {
+        m_picture = GlInterfaceLayer::Create();
+        if (!m_picture) {
+            m_pictureFailed = true;
+            return false;
+        }
+    }
+    GLint drawable = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawable);
+    bool fresh = false;
+    if (!m_picture->Bind(width, height, fresh)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(drawable));
+        return false;
+    }
+    const std::uint64_t cameras = CameraDigest();
+    if (fresh || cameras != m_cameras) m_pictureCurrent = false;
+    m_cameras = cameras;
+    m_diff.Compare(m_batch, changes, m_changes);
+    // Most of the screen changing (an opening screen, everything scrolling): redrawn into the
+    // picture, it would cost what drawing straight costs and the pass over the scene besides,
+    // and the driver would have to finish the picture before that pass could read it. Such
+    // frames are drawn straight; the picture is made again on the first frame that changes less
+    // (or not at all).
+    bool whole = false;
+    if (!m_pictureCurrent) {
+        whole = !m_changes.full;
+    } else if (m_changes.full) {
+        m_pictureCurrent = false;
+    }
+    if (!m_pictureCurrent && !whole) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(drawable));
+        DrawStraight(width, height);
+        return true;
+    }
+    if (whole) {
+        m_changes.full = true;
+        m_changes.rects.assign(1, glm::ivec4(0, 0, width, height));
+    }
+    m_stats.retained = true;
+    m_stats.skipped = m_changes.Unchanged();
+    if (!m_stats.skipped) {
+        for (const glm::ivec4& rect : m_changes.rects) {
+            GlInterfaceLayer::Clear(rect);
+            m_stats.quadsRedrawn += m_submitter->Draw(m_batch, width, height, m_changes.full ? nullptr : &rect);
+            m_stats.redrawnPixels += std::int64_t(rect.z) * rect.w;
+        }
+        m_coverage.Compute(m_batch);
+    }
+    m_pictureCurrent = true;
+    m_picture->Composite(GLuint(drawable), m_coverage.Opaque(), m_coverage.Blended());
+    m_stats.compositedPixels = m_coverage.Pixels();
+    return true;
+}
+
+void Renderer2D::DrawStraight(int width, int height) {
+    m_stats.quadsRedrawn = m_submitter->Draw(m_batch, width, height);
+    m_stats.redrawnPixels = std::int64_t(width) * height;
 }
 
 void Renderer2D::DrawOverlay(int width, int height) {
@@ -106,9 +198,28 @@ void Renderer2D::DrawOverlay(int width, int height) {
         }
     }
     const int uploadsBefore = m_submitter->Uploads();
-    m_submitter->Submit(m_batch, m_textures, width, height);
+    // Texels changed on frames drawn straight with the picture turned off count when it is
+    // next used: the picture still holds them as they were.
+    const std::vector<TextureChange2D> uploaded = m_submitter->PrepareTextures(m_batch, m_textures);
+    m_textureChanges.insert(m_textureChanges.end(), uploaded.begin(), uploaded.end());
+    m_stats.retained = false;
+    m_stats.skipped = false;
+    m_stats.quadsRedrawn = 0;
+    m_stats.redrawnPixels = 0;
+    m_stats.compositedPixels = 0;
+    if (m_retained && DrawRetained(width, height, m_textureChanges)) {
+        m_textureChanges.clear();
+    } else {
+        // Long drawn straight, the picture is not worth keeping books for: it is drawn whole
+        // when next used.
+        if (m_textureChanges.size() > 64) {
+            m_textureChanges.clear();
+            m_pictureCurrent = false;
+        }
+        DrawStraight(width, height);
+    }
     m_stats.uploads = m_submitter->Uploads() - uploadsBefore;
-    m_stats.drawCalls = m_submitter->DrawCalls();
+    m_stats.drawCallsSent = m_submitter->DrawCalls();
     m_stats.submitMs = MillisecondsSince(start);
 }
 

@@ -16,6 +16,14 @@ struct DrawBatch2D;
 using TextureId2D = std::uint32_t;
 inline constexpr TextureId2D WHITE_TEXTURE_2D = 0;
 
+// Texels of a texture that changed since it was last drawn from: texture coordinates v in
+// [vMin, vMax] (whole rows; 0 is the top row), one texel wider each side for filtering.
+struct TextureChange2D {
+    TextureId2D id = WHITE_TEXTURE_2D;
+    float vMin = 0.0f;
+    float vMax = 1.0f;
+};
+
 // Hands out batch ids for the pixels the interface draws with (pictures and glyph atlas pages)
 // without keeping them alive: when the last owner lets a picture go, its id is swept and the
 // GPU copy can be freed. It also keeps the books of what the GPU has: which sources were never
