@@ -59,12 +59,13 @@ void main() {
     vParams = iParams;
     gl_Position = uViewProjection * world;
     // A face pressed against a neighbour: its picture corners (the only vertices with
-    // coordinates on the picture) move outside the view, so its two triangles are dropped
-    // before any pixel is touched.
+    // coordinates on the picture) all fall on one point, so its two triangles have no area and
+    // are dropped before any pixel is touched. Outside the view they would be dropped too, but a
+    // vertex outside sends the whole instance down the rasteriser's slower clipping path.
     if (aUV.x >= 0.0 && iHidden > 0.0) {
         vec3 a = abs(aNormal);
         int bit = a.x > 0.5 ? (aNormal.x > 0.0 ? 1 : 0) : a.y > 0.5 ? (aNormal.y > 0.0 ? 3 : 2) : (aNormal.z > 0.0 ? 5 : 4);
-        if (((uint(iHidden) >> uint(bit)) & 1u) != 0u) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        if (((uint(iHidden) >> uint(bit)) & 1u) != 0u) gl_Position = vec4(0.0, 0.0, 0.0, 1.0);
     }
 }
 )";
