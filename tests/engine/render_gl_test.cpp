@@ -288,7 +288,7 @@ TEST(BlockPictureLayers, APictureDrawnSmallGoesIntoLayersHalvedDownToItsDrawnSiz
 // Pictures drawn far below their own size keep, once the board has been seen a while, only the
 // mip levels they are sampled from: copied down inside the driver, nothing decoded. Blocks drawn
 // larger than the layers hold (here the camera comes closer) bring the layers back up from the
-// pictures' files, and a new board starts again at the pictures' own size.
+// pictures' files; a new board starts at the size the last one settled at, nothing decoded again.
 TEST_F(RenderGLBoard, LayersFitTheSizeTheBoardIsDrawnAt) {
     engine->Step(1.0f / 60.0f);
     GameObject* board = GameObject::Create("Board");
@@ -312,13 +312,23 @@ TEST_F(RenderGLBoard, LayersFitTheSizeTheBoardIsDrawnAt) {
     ExpectEveryBlockShowsItsPicture();
     for (const auto& picture : grid.pictures) EXPECT_FALSE(picture->HasDecodedPixels()) << picture->GetPath();
 
-    // The same board built again is seen afresh: it settles small again, and the next one
-    // starts at full size.
+    // The same board built again is seen afresh and settles small again; building it keeps the
+    // layers as they are, so no picture is decoded or sent again.
     renderer->PrepareBlockPictures(*board);
     for (int frame = 0; frame < BlockPictureArrays::SETTLE_FRAMES; ++frame) engine->Step(1.0f / 60.0f);
-    EXPECT_EQ(renderer->pictureStats().layerSide, settled.layerSide);
+    const PictureArrayStats before = renderer->pictureStats();
+    EXPECT_EQ(before.layerSide, settled.layerSide);
     renderer->PrepareBlockPictures(*board);
+    EXPECT_EQ(renderer->pictureStats().layerSide, settled.layerSide);
+    EXPECT_EQ(renderer->pictureStats().uploads, before.uploads);
+    for (const auto& picture : grid.pictures) EXPECT_FALSE(picture->HasDecodedPixels()) << picture->GetPath();
+    engine->Step(1.0f / 60.0f);
+    ExpectEveryBlockShowsItsPicture();
+    // Seen from closer, the rebuilt board brings its layers up to full size by its next frame.
+    camera->transform()->SetPosition({0, 0, -0.8f});
+    engine->Step(1.0f / 60.0f);
     EXPECT_EQ(renderer->pictureStats().layerSide, 64);
+    camera->transform()->SetPosition({0, 0, -3});
     engine->Step(1.0f / 60.0f);
     ExpectEveryBlockShowsItsPicture();
 }

@@ -177,13 +177,12 @@ void BlockPictureArrays::Upload(Group& group, int layer, const Texture& picture)
 }
 
 void BlockPictureArrays::Prepare(const std::vector<std::shared_ptr<Texture>>& pictures) {
-    // A new board may show its blocks larger than the last one did: its first frames have the
-    // pictures at their own size, as the first board's had, until it is seen how large they are.
+    // A new board is seen afresh, and settles to its own size. Until then it keeps the layers
+    // the last board was drawn at: bringing them back to full size here would decode every live
+    // picture again inside the frame that builds the board (or readies its pictures). Blocks
+    // drawn larger than the layers hold bring them up at the end of the first frame that does.
     m_seenDrawn = 0.0f;
     m_seenFrames = 0;
-    for (auto& group : m_groups)
-        if (group->array && (group->array->width() < group->size.x || group->array->height() < group->size.y))
-            Resize(*group, group->size);
     std::vector<const std::shared_ptr<Texture>*> entries;
     entries.reserve(pictures.size());
     for (const auto& picture : pictures) entries.push_back(&picture);
