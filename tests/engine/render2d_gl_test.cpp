@@ -17,6 +17,7 @@
 #include "engine/res/Sprite.h"
 #include "engine/io/FileSystem.h"
 #include "engine/res/Texture.h"
+#include "support/HiddenWindow.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -41,12 +42,7 @@ struct Capture {
 
 TEST(Renderer2DGl, DrawsBlendedQuadsClipsAndTextIntoTheFrame) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    SdlBackendOptions options;
-    options.width = 320;
-    options.height = 240;
-    options.hidden = true;
-    options.vsync = false;
-    auto backend = SdlBackend::Create(options);
+    auto backend = testsupport::OpenHiddenWindow(320, 240);
     ASSERT_TRUE(backend) << "a display is set but no GL 3.3 window opens";
     EngineConfig config;
     config.backend = std::move(backend);
@@ -146,12 +142,7 @@ TEST(Renderer2DGl, DrawsBlendedQuadsClipsAndTextIntoTheFrame) {
 // left out, opaque runs draw without blending, blended ones still blend over them.
 TEST(Renderer2DGl, CoveredQuadsAndUnblendedRunsLeaveThePictureAsDrawn) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    SdlBackendOptions options;
-    options.width = 320;
-    options.height = 240;
-    options.hidden = true;
-    options.vsync = false;
-    auto backend = SdlBackend::Create(options);
+    auto backend = testsupport::OpenHiddenWindow(320, 240);
     ASSERT_TRUE(backend) << "a display is set but no GL 3.3 window opens";
     EngineConfig config;
     config.backend = std::move(backend);
@@ -186,12 +177,7 @@ TEST(Renderer2DGl, CoveredQuadsAndUnblendedRunsLeaveThePictureAsDrawn) {
 // it shows as it is.
 TEST(Renderer2DGl, APictureGoesUpNoLargerThanItIsDrawn) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    SdlBackendOptions options;
-    options.width = 320;
-    options.height = 240;
-    options.hidden = true;
-    options.vsync = false;
-    auto backend = SdlBackend::Create(options);
+    auto backend = testsupport::OpenHiddenWindow(320, 240);
     ASSERT_TRUE(backend) << "a display is set but no GL 3.3 window opens";
     EngineConfig config;
     config.backend = std::move(backend);
