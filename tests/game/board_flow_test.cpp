@@ -107,6 +107,19 @@ TEST_F(BoardTest, ABoardResetDuringAShrinkDoesNotDropTheReusedBlock) {
     EXPECT_EQ(a->Body()->transform()->localScale(), glm::vec3(1.0f));
 }
 
+// A block picked on the old board and handed by the pool to the new one must not stay picked:
+// the next tap on its picture would clear a pair the player never chose.
+TEST_F(BoardTest, ABoardRebuiltWithABlockPickedStartsWithNothingPicked) {
+    StartLevel(4);
+    Tap(At(Card(0)));
+    ASSERT_EQ(stage.control->FirstSelected(), Card(0)->Body());
+    StartLevel(4);
+    EXPECT_EQ(stage.control->FirstSelected(), nullptr);
+    Tap(At(Card(2)));
+    EXPECT_TRUE(stage.control->DestroyList().empty()) << "one tap on the new board cleared a pair";
+    EXPECT_EQ(stage.control->FirstSelected(), Card(2)->Body());
+}
+
 TEST_F(BoardTest, ABoardRebuiltAfterAPairWentKeepsItsBlocksWhenTheClockRunsOut) {
     StartLevel(1);
     Tap(At(Card(0)));

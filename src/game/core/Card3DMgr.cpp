@@ -145,6 +145,9 @@ void Card3DMgr::ResetForNewGame(const Vudura::ObjectArray& args) {
     data.bIsStartGame = false;
     engine::GameObject* area = GameArea();
     RayCastHitControl* control = area ? area->GetComponent<RayCastHitControl>() : nullptr;
+    // The pool hands the old blocks to the new board: one still picked would pair with the
+    // next tap on its new picture.
+    if (control) control->EmptyPreCard();
     if (m_pool) m_pool->UnSpawnAll();
     // The pool has the eliminated blocks back and will hand them to the new board: a later
     // time-out must not take them off it again.
