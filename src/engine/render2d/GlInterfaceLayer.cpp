@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlBuffer.h"
+#include "engine/render/gl/GlRenderTarget.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/VertexArray.h"
 
@@ -47,48 +48,25 @@ std::unique_ptr<GlInterfaceLayer> GlInterfaceLayer::Create() {
     return layer;
 }
 
-GlInterfaceLayer::~GlInterfaceLayer() { Release(); }
-
-void GlInterfaceLayer::Release() {
-    if (m_framebuffer) glDeleteFramebuffers(1, &m_framebuffer);
-    if (m_texture) glDeleteTextures(1, &m_texture);
-    m_framebuffer = m_texture = 0;
-    m_width = m_height = 0;
-}
+GlInterfaceLayer::~GlInterfaceLayer() = default;
 
 bool GlInterfaceLayer::Bind(int width, int height, bool& fresh) {
     fresh = false;
     if (width <= 0 || height <= 0) return false;
-    if (m_framebuffer && width == m_width && height == m_height) {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-        glViewport(0, 0, width, height);
-        return true;
+    if (!m_target || m_target->width() != width || m_target->height() != height) {
+        m_target.reset();
+        if (m_refused == glm::ivec2(width, height)) return false;
+        fresh = true;
+        // Only the interface is drawn into it, with no depth.
+        m_target = GlRenderTarget::Create(width, height, false);
+        if (!m_target) {
+            Log::Error("Renderer2D: no picture of the interface at " + std::to_string(width) + " x " +
+                       std::to_string(height) + "; it is drawn straight");
+            m_refused = {width, height};
+            return false;
+        }
     }
-    Release();
-    if (m_refused == glm::ivec2(width, height)) return false;
-    fresh = true;
-    glGenTextures(1, &m_texture);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &m_framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("Renderer2D: the driver will not make a " + std::to_string(width) + " x " + std::to_string(height) +
-                   " picture of the interface (status " + std::to_string(status) + "); it is drawn straight");
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        Release();
-        m_refused = {width, height};
-        return false;
-    }
-    m_width = width;
-    m_height = height;
+    m_target->Bind();
     glViewport(0, 0, width, height);
     return true;
 }
@@ -121,6 +99,7 @@ void GlInterfaceLayer::DrawRects(const std::vector<glm::ivec4>& rects, bool blen
 
 void GlInterfaceLayer::Composite(GLuint framebuffer, const std::vector<glm::ivec4>& copied,
                                  const std::vector<glm::ivec4>& blended) {
+    if (!m_target) return;
     glDisable(GL_SCISSOR_TEST);
     GLint samples = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -129,7 +108,7 @@ void GlInterfaceLayer::Composite(GLuint framebuffer, const std::vector<glm::ivec
     if (blit && !copied.empty()) {
         // Where the picture is opaque nothing below shows: a copy, which a software driver does
         // as a copy of memory rather than a pass of its shaders.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_target->framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
         for (const glm::ivec4& r : copied)
             glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT,
@@ -137,16 +116,16 @@ void GlInterfaceLayer::Composite(GLuint framebuffer, const std::vector<glm::ivec
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     }
     if (blended.empty() && (blit || copied.empty())) return;
-    glViewport(0, 0, m_width, m_height);
+    glViewport(0, 0, m_target->width(), m_target->height());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     m_program->Use();
-    m_program->SetVec2("u_screen", glm::vec2(float(m_width), float(m_height)));
+    m_program->SetVec2("u_screen", glm::vec2(float(m_target->width()), float(m_target->height())));
     m_program->SetInt("u_layer", 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glBindTexture(GL_TEXTURE_2D, m_target->texture());
     m_layout->Bind();
     if (!blit) DrawRects(copied, false);
     DrawRects(blended, true);

@@ -9,6 +9,7 @@
 namespace engine {
 
 class GlBuffer;
+class GlRenderTarget;
 class ShaderProgram;
 class VertexArray;
 
@@ -38,17 +39,13 @@ public:
 
 private:
     GlInterfaceLayer() = default;
-    void Release();
     void DrawRects(const std::vector<glm::ivec4>& rects, bool blend);
 
     std::unique_ptr<ShaderProgram> m_program;
     std::unique_ptr<GlBuffer> m_vertices;
     std::unique_ptr<VertexArray> m_layout;
     std::vector<glm::vec2> m_corners;
-    GLuint m_framebuffer = 0;
-    GLuint m_texture = 0;
-    int m_width = 0;
-    int m_height = 0;
+    std::unique_ptr<GlRenderTarget> m_target;
     glm::ivec2 m_refused{0};
 };
 

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-std::unique_ptr<GlRenderTarget> GlRenderTarget::Create(int width, int height) {
+std::unique_ptr<GlRenderTarget> GlRenderTarget::Create(int width, int height, bool withDepth) {
     GLint limit = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limit);
     if (width <= 0 || height <= 0 || width > limit || height > limit) {
@@ -28,15 +28,18 @@ std::unique_ptr<GlRenderTarget> GlRenderTarget::Create(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    glGenRenderbuffers(1, &self->m_depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, self->m_depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (withDepth) {
+        glGenRenderbuffers(1, &self->m_depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, self->m_depthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
 
     glGenFramebuffers(1, &self->m_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, self->m_framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, self->m_texture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, self->m_depthStencil);
+    if (withDepth)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, self->m_depthStencil);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// A picture drawn off screen: a colour texture with a depth and stencil buffer of the same size.
+// A picture drawn off screen: a colour texture, with a depth and stencil buffer of the same size
+// unless the passes drawing into it need none.
 // A pass binds it, draws as it would on the drawable (viewport at the origin), and the picture
 // is then copied onto the drawable wherever it belongs, as often as wanted.
 // Needs a current GL context for its whole life.
@@ -15,7 +16,7 @@ class GlRenderTarget {
 public:
     // Null (logged) for a size of zero, beyond the driver's limit, or a framebuffer the driver
     // will not complete.
-    static std::unique_ptr<GlRenderTarget> Create(int width, int height);
+    static std::unique_ptr<GlRenderTarget> Create(int width, int height, bool withDepth = true);
     ~GlRenderTarget();
     GlRenderTarget(const GlRenderTarget&) = delete;
     GlRenderTarget& operator=(const GlRenderTarget&) = delete;
@@ -24,6 +25,7 @@ public:
     int height() const { return m_height; }
     // The colour texture, rows from the bottom up as GL draws them.
     GLuint texture() const { return m_texture; }
+    GLuint framebuffer() const { return m_framebuffer; }
 
     // Draws from now on land in the picture.
     void Bind() const;
