@@ -13,12 +13,8 @@ build=${1:-"$here/../build"}
 levels=${2:-55-60}
 first=${levels%-*}
 game="$build/app/cubepairs"
-won="$build/bench-data-won-1-$((first - 1))"
-if [ ! -f "$won/.complete" ]; then
-    rm -rf "$won"
-    "$game" --headless --autoplay --levels "1-$((first - 1))" --data-dir "$won" >/dev/null 2>&1
-    touch "$won/.complete"
-fi
+. "$here/won_data.sh"
+won=$(won_data "$game" "$build" $((first - 1)))
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 cp -r "$won/." "$run/"

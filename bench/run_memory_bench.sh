@@ -12,17 +12,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-"$here/../build"}
 level=${2:-60}
 game="$build/app/cubepairs"
-won="$build/bench-data-won-1-$((level - 1))"
 rival=$(command -v gnome-mahjongg || echo /usr/games/gnome-mahjongg)
 if [ ! -x "$rival" ]; then
     echo "gnome-mahjongg is not installed; nothing to compare with" >&2
     exit 1
 fi
-if [ ! -f "$won/.complete" ]; then
-    rm -rf "$won"
-    "$game" --headless --autoplay --levels "1-$((level - 1))" --data-dir "$won" >/dev/null 2>&1
-    touch "$won/.complete"
-fi
+. "$here/won_data.sh"
+won=$(won_data "$game" "$build" $((level - 1)))
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 cp -r "$won/." "$run/data"
