@@ -68,7 +68,7 @@ TEST_F(LoginScreensTest, AGuestSignsInAndGoesOnToTheHallKeepingTheCredentialsSea
     EXPECT_FALSE(HallShown());
     ASSERT_TRUE(StepUntil(Connected, 5));
     Tap(LoginView()->GuestButton());
-    ASSERT_TRUE(StepUntil(HallShown)) << "the hall never showed";
+    ASSERT_TRUE(StepUntil(HallShown)) << "the hall never showed; the server printed:\n" << server->Unread();
     EXPECT_EQ(server->NextLine("LOGIN ", 0.0).value_or(""), "LOGIN 100001 guest");
     EXPECT_FALSE(LoginManager()) << "the login scene has gone";
     const std::optional<std::string> stored = Vudura::LoginDataStore::Load();

@@ -75,6 +75,14 @@ public:
             }
         }
     }
+    // Every line the server printed and no one has taken yet, one per line: what a failed
+    // test reports to say what the server saw.
+    std::string Unread() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        std::string text;
+        for (const std::string& line : m_lines) text += line + "\n";
+        return text;
+    }
     // The code the account service issued next for `phone` ("CODE <phone> <code>").
     std::optional<std::string> NextCode(const std::string& phone, double seconds = 10.0) {
         auto line = NextLine("CODE " + phone + " ", seconds);
