@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -314,6 +318,38 @@ TEST(FontFiles, SizesAndOutlinesOfOneFileShareItAndDrawAsIfEachHadItsOwn) {
     EXPECT_GT(sets[1]->Primary().Metrics(U'W').advance, sets[0]->Primary().Metrics(U'W').advance * 3 / 2);
     shared.SetDefaultFiles(chain);
     EXPECT_EQ(shared.OpenFileCount(), 0) << "the files close with the last face that used them";
+}
+
+// Heap bytes in use now, as the allocator counts them.
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// Faces of one file at many sizes (and outlines) cost a fraction of the file each: what SDL_ttf
+// keeps per opened font (FreeType face, shaping font, glyph cache) is there once, and the
+// glyphs it renders are not kept twice.
+TEST(FontFiles, MoreSizesOfAFileCostAFractionOfOpeningIt) {
+    constexpr int SIZES = 12;
+    const std::u32string text = U"The quick brown fox jumps over the lazy dog 0123456789";
+    const auto drawAll = [&](FontFace& face) {
+        GlyphBitmap bitmap;
+        for (char32_t c : text) face.Rasterise(c, bitmap);
+    };
+    {
+        const std::size_t empty = HeapInUse();
+        const auto probe = std::make_unique<std::array<char, 4096>>();
+        if (HeapInUse() == empty) GTEST_SKIP() << "the allocator in use (a sanitizer's) does not report its heap";
+    }
+    FontLibrary fonts;
+    ASSERT_TRUE(fonts.Ready());
+    fonts.SetDefaultFiles({FontLibrary::SYSTEM_UI_FONT});
+    const std::size_t before = HeapInUse();
+    drawAll(fonts.Get("", 20)->Primary());
+    const std::size_t first = HeapInUse() - before;
+    for (int i = 1; i < SIZES; ++i) drawAll(fonts.Get("", 20 + 3 * i, i % 3)->Primary());
+    const std::size_t more = HeapInUse() - before - first;
+    EXPECT_EQ(fonts.OpenFileCount(), 1);
+    // A font opened again per size cost about as much as the first; keeping SDL_ttf's copy of
+    // the rendered glyphs cost nearly three times what a size costs without it.
+    EXPECT_LT(more / (SIZES - 1), first / 8) << "first size " << first << " bytes, " << SIZES - 1 << " more " << more;
 }
 
 }  // namespace
