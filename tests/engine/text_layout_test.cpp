@@ -3,11 +3,10 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -335,8 +334,11 @@ TEST(FontFiles, MoreSizesOfAFileCostAFractionOfOpeningIt) {
     };
     {
         const std::size_t empty = HeapInUse();
-        const auto probe = std::make_unique<std::array<char, 4096>>();
-        if (HeapInUse() == empty) GTEST_SKIP() << "the allocator in use (a sanitizer's) does not report its heap";
+        // Held in a volatile so the compiler cannot leave the allocation out.
+        void* volatile probe = std::malloc(4096);
+        const bool counted = HeapInUse() != empty;
+        std::free(probe);
+        if (!counted) GTEST_SKIP() << "the allocator in use (a sanitizer's) does not report its heap";
     }
     FontLibrary fonts;
     ASSERT_TRUE(fonts.Ready());
