@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -242,6 +245,113 @@ TEST(FontLibraryFiles, ShippedFontsComeBeforeTheSystemOnes) {
     EXPECT_EQ(files[1], FontLibrary::SYSTEM_UI_FONT);
     EXPECT_EQ(files[2], FontLibrary::SYSTEM_LATIN_FONT);
     EXPECT_EQ(files[3], FontLibrary::SYSTEM_CJK_FONT);
+}
+
+// What a face gives for one character, to set faces that share their file beside faces that
+// have it to themselves.
+struct FaceOutput {
+    int ascent = 0, descent = 0, lineSkip = 0, kerning = 0;
+    GlyphMetrics metrics;
+    GlyphBitmap bitmap;
+};
+
+FaceOutput Output(FontFace& face, char32_t codePoint) {
+    FaceOutput out;
+    out.ascent = face.Ascent();
+    out.descent = face.Descent();
+    out.lineSkip = face.LineSkip();
+    out.kerning = face.Kerning(U'A', codePoint) + face.Kerning(U'\u4E2D', codePoint);
+    out.metrics = face.Metrics(codePoint);
+    EXPECT_TRUE(face.Rasterise(codePoint, out.bitmap));
+    return out;
+}
+
+TEST(FontFiles, SizesAndOutlinesOfOneFileShareItAndDrawAsIfEachHadItsOwn) {
+    const std::vector<std::string> chain = {FontLibrary::SYSTEM_UI_FONT, FontLibrary::SYSTEM_CJK_FONT};
+    struct Case {
+        int size;
+        int outline;
+    };
+    const Case cases[] = {{24, 0}, {48, 0}, {24, 2}, {13, 1}, {13, 0}};
+    FontLibrary shared;
+    ASSERT_TRUE(shared.Ready());
+    shared.SetDefaultFiles(chain);
+    std::vector<FontSet*> sets;
+    for (const Case& c : cases) {
+        sets.push_back(shared.Get("", c.size, c.outline));
+        ASSERT_NE(sets.back(), nullptr);
+    }
+    EXPECT_EQ(shared.OpenFileCount(), 1) << "the CJK face opens only when a character needs it";
+    // Character by character across the sizes, so each call finds the file at another size.
+    for (char32_t codePoint : {U'V', U'g', U'\u4E2D', U'W'}) {
+        std::vector<int> widths;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(testing::Message() << "U+" << std::hex << std::uint32_t(codePoint) << std::dec << " at "
+                                            << cases[i].size << " px, outline " << cases[i].outline);
+            FontSet& set = *sets[i];
+            const FaceOutput got = Output(set.Face(set.Pick(codePoint)), codePoint);
+            FontLibrary alone;
+            alone.SetDefaultFiles(chain);
+            FontSet& own = *alone.Get("", cases[i].size, cases[i].outline);
+            const FaceOutput want = Output(own.Face(own.Pick(codePoint)), codePoint);
+            EXPECT_EQ(got.ascent, want.ascent);
+            EXPECT_EQ(got.descent, want.descent);
+            EXPECT_EQ(got.lineSkip, want.lineSkip);
+            EXPECT_EQ(got.kerning, want.kerning);
+            EXPECT_EQ(got.metrics.advance, want.metrics.advance);
+            EXPECT_EQ(got.metrics.maxY, want.metrics.maxY);
+            EXPECT_EQ(got.bitmap.width, want.bitmap.width);
+            EXPECT_EQ(got.bitmap.height, want.bitmap.height);
+            EXPECT_EQ(got.bitmap.left, want.bitmap.left);
+            EXPECT_EQ(got.bitmap.top, want.bitmap.top);
+            EXPECT_TRUE(got.bitmap.coverage == want.bitmap.coverage);
+            EXPECT_GT(got.bitmap.width, 0);
+            widths.push_back(got.bitmap.width);
+        }
+        // An outline's ring is wider than the glyph it surrounds by about twice its width.
+        EXPECT_NEAR(widths[2] - widths[0], 4, 1);
+        EXPECT_NEAR(widths[3] - widths[4], 2, 1);
+    }
+    EXPECT_EQ(shared.OpenFileCount(), 2);
+    // Sizes grow with the size asked for: the file is not stuck at one of them.
+    EXPECT_GT(sets[1]->Primary().Metrics(U'W').advance, sets[0]->Primary().Metrics(U'W').advance * 3 / 2);
+    shared.SetDefaultFiles(chain);
+    EXPECT_EQ(shared.OpenFileCount(), 0) << "the files close with the last face that used them";
+}
+
+// Heap bytes in use now, as the allocator counts them.
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// Faces of one file at many sizes (and outlines) cost a fraction of the file each: what SDL_ttf
+// keeps per opened font (FreeType face, shaping font, glyph cache) is there once, and the
+// glyphs it renders are not kept twice.
+TEST(FontFiles, MoreSizesOfAFileCostAFractionOfOpeningIt) {
+    constexpr int SIZES = 12;
+    const std::u32string text = U"The quick brown fox jumps over the lazy dog 0123456789";
+    const auto drawAll = [&](FontFace& face) {
+        GlyphBitmap bitmap;
+        for (char32_t c : text) face.Rasterise(c, bitmap);
+    };
+    {
+        const std::size_t empty = HeapInUse();
+        // Held in a volatile so the compiler cannot leave the allocation out.
+        void* volatile probe = std::malloc(4096);
+        const bool counted = HeapInUse() != empty;
+        std::free(probe);
+        if (!counted) GTEST_SKIP() << "the allocator in use (a sanitizer's) does not report its heap";
+    }
+    FontLibrary fonts;
+    ASSERT_TRUE(fonts.Ready());
+    fonts.SetDefaultFiles({FontLibrary::SYSTEM_UI_FONT});
+    const std::size_t before = HeapInUse();
+    drawAll(fonts.Get("", 20)->Primary());
+    const std::size_t first = HeapInUse() - before;
+    for (int i = 1; i < SIZES; ++i) drawAll(fonts.Get("", 20 + 3 * i, i % 3)->Primary());
+    const std::size_t more = HeapInUse() - before - first;
+    EXPECT_EQ(fonts.OpenFileCount(), 1);
+    // A font opened again per size cost about as much as the first; keeping SDL_ttf's copy of
+    // the rendered glyphs cost nearly three times what a size costs without it.
+    EXPECT_LT(more / (SIZES - 1), first / 8) << "first size " << first << " bytes, " << SIZES - 1 << " more " << more;
 }
 
 }  // namespace

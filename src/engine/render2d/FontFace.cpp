@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "engine/core/Log.h"
+#include "engine/render2d/FontFile.h"
 
 namespace engine {
 
@@ -16,37 +16,26 @@ std::atomic<std::uint32_t> g_nextFaceId{1};
 
 }  // namespace
 
-std::unique_ptr<FontFace> FontFace::Open(const std::string& file, int pixelSize, int outline) {
-    // Index 0 of a collection (.ttc) is its regular face.
-    TTF_Font* font = TTF_OpenFontIndex(file.c_str(), pixelSize, 0);
-    if (!font) {
-        Log::Warning("Font " + file + ": cannot open: " + TTF_GetError());
-        return nullptr;
-    }
-    // Light hinting keeps stems sharp at interface sizes without the shape changes of full
-    // hinting, which suits both the Latin and the CJK face.
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (outline > 0) TTF_SetFontOutline(font, outline);
-    return std::unique_ptr<FontFace>(new FontFace(font, file, pixelSize, outline));
+std::unique_ptr<FontFace> FontFace::Open(std::shared_ptr<FontFile> file, int pixelSize, int outline) {
+    if (!file || !file->At(pixelSize, outline)) return nullptr;
+    return std::unique_ptr<FontFace>(new FontFace(std::move(file), pixelSize, outline));
 }
 
-FontFace::FontFace(TTF_Font* font, std::string file, int pixelSize, int outline)
-    : m_font(font),
-      m_id(g_nextFaceId++),
-      m_file(std::move(file)),
-      m_pixelSize(pixelSize),
-      m_outline(outline),
-      m_ascent(TTF_FontAscent(font)),
-      m_descent(TTF_FontDescent(font)),
-      m_lineSkip(TTF_FontLineSkip(font)),
-      m_hasKerning(TTF_GetFontKerning(font) != 0) {}
-
-FontFace::~FontFace() {
-    // After TTF_Quit the font's memory is already gone with the library.
-    if (TTF_WasInit() > 0) TTF_CloseFont(m_font);
+FontFace::FontFace(std::shared_ptr<FontFile> file, int pixelSize, int outline)
+    : m_file(std::move(file)), m_id(g_nextFaceId++), m_pixelSize(pixelSize), m_outline(outline) {
+    // Open has just set the font to this size.
+    TTF_Font* font = m_file->AnySize();
+    m_ascent = TTF_FontAscent(font);
+    m_descent = TTF_FontDescent(font);
+    m_lineSkip = TTF_FontLineSkip(font);
+    m_hasKerning = TTF_GetFontKerning(font) != 0;
 }
 
-bool FontFace::Provides(char32_t codePoint) const { return TTF_GlyphIsProvided32(m_font, codePoint) != 0; }
+FontFace::~FontFace() = default;
+
+const std::string& FontFace::File() const { return m_file->Path(); }
+
+bool FontFace::Provides(char32_t codePoint) const { return TTF_GlyphIsProvided32(m_file->AnySize(), codePoint) != 0; }
 
 const GlyphMetrics& FontFace::Metrics(char32_t codePoint) {
     if (codePoint < FAST && m_fastKnown[codePoint]) return m_fastMetrics[codePoint];
@@ -55,7 +44,8 @@ const GlyphMetrics& FontFace::Metrics(char32_t codePoint) {
         if (it != m_metrics.end()) return it->second;
     }
     GlyphMetrics m;
-    if (TTF_GlyphMetrics32(m_font, codePoint, &m.minX, &m.maxX, &m.minY, &m.maxY, &m.advance) != 0) m = {};
+    TTF_Font* font = m_file->At(m_pixelSize, m_outline);
+    if (!font || TTF_GlyphMetrics32(font, codePoint, &m.minX, &m.maxX, &m.minY, &m.maxY, &m.advance) != 0) m = {};
     if (codePoint < FAST) {
         m_fastKnown[codePoint] = true;
         return m_fastMetrics[codePoint] = m;
@@ -65,20 +55,27 @@ const GlyphMetrics& FontFace::Metrics(char32_t codePoint) {
 
 int FontFace::Kerning(char32_t previous, char32_t codePoint) {
     if (!m_hasKerning || previous == 0) return 0;
+    const auto ask = [&] {
+        TTF_Font* font = m_file->At(m_pixelSize, m_outline);
+        return font ? TTF_GetFontKerningSizeGlyphs32(font, previous, codePoint) : 0;
+    };
     if (previous < FAST && codePoint < FAST) {
         if (m_fastKerning.empty()) m_fastKerning.assign(FAST * FAST, KERNING_UNKNOWN);
         std::int8_t& slot = m_fastKerning[previous * FAST + codePoint];
-        if (slot == KERNING_UNKNOWN)
-            slot = static_cast<std::int8_t>(std::clamp(TTF_GetFontKerningSizeGlyphs32(m_font, previous, codePoint), -127, 127));
+        if (slot == KERNING_UNKNOWN) slot = static_cast<std::int8_t>(std::clamp(ask(), -127, 127));
         return slot;
     }
-    return TTF_GetFontKerningSizeGlyphs32(m_font, previous, codePoint);
+    return ask();
 }
 
 bool FontFace::Rasterise(char32_t codePoint, GlyphBitmap& out) {
     out = {};
     const GlyphMetrics& m = Metrics(codePoint);
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(m_font, codePoint, SDL_Color{255, 255, 255, 255});
+    TTF_Font* font = m_file->At(m_pixelSize, m_outline);
+    if (!font) return false;
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codePoint, SDL_Color{255, 255, 255, 255});
+    // The atlas keeps the bitmap; SDL_ttf's own copy would only add to every face's memory.
+    m_file->DropRenderedGlyphs();
     if (!rendered) return false;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);

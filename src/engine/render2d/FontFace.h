@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace engine {
+
+class FontFile;
 
 // Where a glyph sits relative to the pen on the baseline, in whole pixels (y up), and how far it
 // moves the pen.
@@ -32,20 +32,22 @@ struct GlyphBitmap {
     std::vector<std::uint8_t> coverage;
 };
 
-// One TrueType font file opened at one pixel size (and outline width), as SDL_ttf holds it.
+// One TrueType font file at one pixel size (and outline width). Faces of one file share its
+// opened font (FontFile), each switching it to its own size for the calls it makes.
 // Sizes are em sizes in pixels (SDL_ttf's points at its 72 dpi), so a 24 px label is 24 here.
 // Needs SDL_ttf initialised for its whole life (FontLibrary sees to that).
 class FontFace {
 public:
-    // Null, logged, when the file cannot be opened as a font.
-    static std::unique_ptr<FontFace> Open(const std::string& file, int pixelSize, int outline = 0);
+    // Null, logged, when the file has no font of that size.
+    static std::unique_ptr<FontFace> Open(std::shared_ptr<FontFile> file, int pixelSize, int outline = 0);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
     // Unique per opened face in the process, never reused: glyph caches key on it.
     std::uint32_t Id() const { return m_id; }
-    const std::string& File() const { return m_file; }
+    const std::string& File() const;
+    const FontFile& SharedFile() const { return *m_file; }
     int PixelSize() const { return m_pixelSize; }
     int Outline() const { return m_outline; }
     // Above the baseline (positive), below it (negative), and the distance between baselines.
@@ -63,14 +65,13 @@ public:
     bool Rasterise(char32_t codePoint, GlyphBitmap& out);
 
 private:
-    FontFace(TTF_Font* font, std::string file, int pixelSize, int outline);
+    FontFace(std::shared_ptr<FontFile> file, int pixelSize, int outline);
 
     static constexpr int FAST = 128;  // characters with flat tables instead of hash lookups
     static constexpr std::int8_t KERNING_UNKNOWN = -128;
 
-    TTF_Font* m_font;
+    std::shared_ptr<FontFile> m_file;
     std::uint32_t m_id;
-    std::string m_file;
     int m_pixelSize;
     int m_outline;
     int m_ascent;

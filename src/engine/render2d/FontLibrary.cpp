@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
+#include "engine/render2d/FontFile.h"
 
 namespace engine {
 
@@ -75,6 +76,19 @@ std::string FontLibrary::Resolve(const std::string& name) const {
     return {};
 }
 
+std::shared_ptr<FontFile> FontLibrary::OpenFile(const std::string& path) {
+    if (auto open = m_files[path].lock()) return open;
+    std::shared_ptr<FontFile> file = FontFile::Open(path);
+    if (file) m_files[path] = file;
+    return file;
+}
+
+int FontLibrary::OpenFileCount() const {
+    int count = 0;
+    for (const auto& [path, file] : m_files) count += file.expired() ? 0 : 1;
+    return count;
+}
+
 FontSet* FontLibrary::Get(const std::string& name, int pixelSize, int outline) {
     if (!m_ready) return nullptr;
     pixelSize = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
@@ -94,7 +108,8 @@ FontSet* FontLibrary::Get(const std::string& name, int pixelSize, int outline) {
     for (const std::string& file : m_defaultFiles)
         if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
 
-    auto set = std::make_unique<FontSet>(std::move(files), pixelSize, outline);
+    auto set = std::make_unique<FontSet>(std::move(files), pixelSize, outline,
+                                         [this](const std::string& path) { return OpenFile(path); });
     FontSet* result = set->Empty() ? nullptr : set.get();
     // A chain that opens nothing is remembered too, so a missing font is reported once.
     m_sets.emplace(key, std::move(set));

@@ -11,7 +11,8 @@
 namespace engine {
 
 // The interface's fonts: keeps SDL_ttf initialised (it needs no video, so text lays out and
-// rasterises headless too) and opens each fallback chain once per size and outline.
+// rasterises headless too) and opens each fallback chain once per size and outline, and each
+// font file once for all of them.
 //
 // The default chain is every font shipped in the resource root's "Fonts" folder (.ttf, .otf,
 // .ttc, by file name), then the system's Quicksand Bold (the interface's rounded Latin face),
@@ -46,12 +47,18 @@ public:
     // library (or until SetDefaultFiles).
     FontSet* Get(const std::string& name, int pixelSize, int outline = 0);
 
+    // Font files open now, whatever the number of sizes drawn from them.
+    int OpenFileCount() const;
+
 private:
     std::string Resolve(const std::string& name) const;
+    std::shared_ptr<FontFile> OpenFile(const std::string& path);
 
     bool m_ready = false;
     std::string m_resourceRoot;
     std::vector<std::string> m_defaultFiles;
+    // Held by the faces; a file no face uses any more closes.
+    std::map<std::string, std::weak_ptr<FontFile>> m_files;
     std::map<std::tuple<std::string, int, int>, std::unique_ptr<FontSet>> m_sets;
 };
 

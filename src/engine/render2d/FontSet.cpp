@@ -2,15 +2,17 @@
 
 #include <utility>
 
+#include "engine/render2d/FontFile.h"
+
 namespace engine {
 
-FontSet::FontSet(std::vector<std::string> files, int pixelSize, int outline)
-    : m_pixelSize(pixelSize), m_outline(outline) {
+FontSet::FontSet(std::vector<std::string> files, int pixelSize, int outline, FontFileOpener open)
+    : m_open(std::move(open)), m_pixelSize(pixelSize), m_outline(outline) {
     m_fastPick.fill(-1);
     // Files before the first that opens are dropped: they could never draw anything.
     size_t first = 0;
     std::unique_ptr<FontFace> primary;
-    for (; first < files.size() && !primary; ++first) primary = FontFace::Open(files[first], pixelSize, outline);
+    for (; first < files.size() && !primary; ++first) primary = FontFace::Open(m_open(files[first]), pixelSize, outline);
     if (!primary) return;
     m_files.push_back(files[first - 1]);
     m_faces.push_back(std::move(primary));
@@ -25,7 +27,7 @@ FontSet::FontSet(std::vector<std::string> files, int pixelSize, int outline)
 FontFace* FontSet::Open(int index) {
     if (!m_tried[index]) {
         m_tried[index] = true;
-        m_faces[index] = FontFace::Open(m_files[index], m_pixelSize, m_outline);
+        m_faces[index] = FontFace::Open(m_open(m_files[index]), m_pixelSize, m_outline);
     }
     return m_faces[index].get();
 }
