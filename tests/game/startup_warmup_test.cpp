@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,10 +26,13 @@
 #include "framework/messaging/Singleton.h"
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIViewIDConstants.h"
+#include "game/app/GameApp.h"
+#include "game/core/BoardStage.h"
 #include "game/core/Card3DMgr.h"
 #include "game/core/RayCastHitControl.h"
 #include "game/core/DynamicData.h"
 #include "game/core/LevelPictures.h"
+#include "game/core/ShapeSource.h"
 #include "game/progress/LocalDataMgr.h"
 #include "game/screens/HallLevelStarter.h"
 #include "game/screens/TestGameMainUIView.h"
@@ -74,18 +79,58 @@ protected:
         Vudura::SingletonRegistry::ResetAllForTesting();
     }
 
-    // The picture the hall's first frame shows, the scene loaded with or without the warm-up.
-    std::vector<std::uint8_t> FirstHallFrame(bool warmUp) {
-        std::vector<std::uint8_t> rgba;
-        if (!OpenEngine(true)) return rgba;
+    // How a path is entered: with its warm-up, as the game does, or loaded bare.
+    struct Entry {
+        const char* name;
+        std::function<bool(engine::Engine&)> warm;
+        std::function<bool(engine::Engine&)> cold;
+    };
+    std::vector<Entry> Entries() {
+        auto loadScene = [](const char* scene) {
+            return [scene](engine::Engine& e) { return e.GetService<engine::SceneManager>().LoadScene(scene); };
+        };
+        return {
+            {"hall", [](engine::Engine&) { return game::Startup::Run(); }, loadScene(game::Startup::SCENE)},
+            {"login screens", [](engine::Engine&) { return game::Startup::RunLogin(); },
+             loadScene(game::Startup::LOGIN_SCENE)},
+            {"bare board",
+             [this](engine::Engine&) {
+                 if (!LoadLevels()) return false;
+                 m_board = game::GameApp::OpenLevel(BOARD_LEVEL);
+                 return m_board.IsComplete();
+             },
+             [this](engine::Engine&) {
+                 if (!LoadLevels()) return false;
+                 m_board = game::BoardStage::Build();
+                 Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::CHECK_LEVEL, {Vudura::Object(BOARD_LEVEL)});
+                 return m_board.IsComplete();
+             }},
+        };
+    }
+    // What --level loads before it opens a board.
+    static bool LoadLevels() {
+        std::optional<game::ShapeSource::Text> shapes = game::ShapeSource::Load();
+        if (!shapes) return false;
+        game::DynamicData::Ins().LoadFromText(shapes->text, shapes->sourceName);
+        return game::DynamicData::Ins().getModelShapeListSize() >= BOARD_LEVEL;
+    }
+
+    // The pictures a window shows after its first frame and once the board has flown in and
+    // turned (the hall's and the login screens' first second), the path entered warm or cold.
+    std::vector<std::vector<std::uint8_t>> FirstFrames(const Entry& entry, bool warmUp) {
+        std::vector<std::vector<std::uint8_t>> pictures;
+        if (!OpenEngine(true)) return pictures;
         game::LocalDataMgr::Ins().SetIsInGuider(false);
-        const bool loaded = warmUp ? game::Startup::Run()
-                                   : m_engine->GetService<engine::SceneManager>().LoadScene(game::Startup::SCENE);
-        EXPECT_TRUE(loaded);
-        m_engine->Step(FRAME);
-        int width = 0, height = 0;
-        EXPECT_TRUE(m_engine->GetService<engine::Renderer>().CaptureRgba(rgba, width, height));
-        return rgba;
+        EXPECT_TRUE(warmUp ? entry.warm(*m_engine) : entry.cold(*m_engine));
+        for (float seconds : {0.0f, 2.6f}) {
+            m_engine->StepSeconds(seconds, FRAME);
+            m_engine->Step(FRAME);
+            std::vector<std::uint8_t> rgba;
+            int width = 0, height = 0;
+            EXPECT_TRUE(m_engine->GetService<engine::Renderer>().CaptureRgba(rgba, width, height));
+            pictures.push_back(std::move(rgba));
+        }
+        return pictures;
     }
 
     bool HallShown() const {
@@ -93,18 +138,26 @@ protected:
         return screens && screens->IsShow(Ids::GAME_HALL_VIEW);
     }
 
-    // The pictures the blocks on the board show, each once.
+    // The pictures the blocks on the board show, each once: the in-game screen's board, or the
+    // one given.
     static std::set<const engine::Texture*> BoardPictures() {
-        std::set<const engine::Texture*> pictures;
         Vudura::UIMgr* screens = game::Startup::Screens();
         auto* hud = dynamic_cast<game::TestGameMainUIView*>(
             screens ? screens->GetUIView(Ids::TEST_GAME_MAIN_VIEW).get() : nullptr);
         game::RayCastHitControl* selection = hud ? hud->SelectionControl() : nullptr;
-        game::Card3DMgr* board = selection ? selection->CardMgr() : nullptr;
+        return BoardPictures(selection ? selection->CardMgr() : nullptr);
+    }
+    static std::set<const engine::Texture*> BoardPictures(const game::Card3DMgr* board) {
+        std::set<const engine::Texture*> pictures;
         if (!board) return pictures;
         for (const auto& block : board->List_AllCard)
             if (engine::GameObject* root = block.Get()) AddPictures(*root, pictures);
         return pictures;
+    }
+    static std::set<const engine::Texture*> LevelPictureSet(int level) {
+        std::set<const engine::Texture*> listed;
+        for (const auto& material : game::LevelPictures::Materials(level)) listed.insert(material->mainTexture().get());
+        return listed;
     }
     static void AddPictures(const engine::GameObject& object, std::set<const engine::Texture*>& pictures) {
         for (auto* renderer : object.GetComponents<engine::MeshRenderer>())
@@ -112,8 +165,12 @@ protected:
         for (int i = 0; i < object.childCount(); ++i) AddPictures(*object.GetChild(i), pictures);
     }
 
+    // A level of many blocks and pictures: the last of the shipped levels' usual run.
+    static constexpr int BOARD_LEVEL = 60;
+
     testsupport::TempDir m_dir;
     std::string m_oldDataDir;
+    game::BoardStage m_board;
     std::unique_ptr<engine::Engine> m_engine;
 };
 
@@ -129,6 +186,40 @@ TEST_F(StartupWarmUpTest, HeadlessStartUpWarmsNothingUpAndStillShowsTheHall) {
     EXPECT_FALSE(game::LevelPictures::Prefetch(55));
 }
 
+// The login screens and a board opened alone are as idle headless, and still built.
+TEST_F(StartupWarmUpTest, HeadlessLoginAndBareBoardWarmNothingUp) {
+    for (const Entry& entry : Entries()) {
+        SCOPED_TRACE(entry.name);
+        ASSERT_TRUE(OpenEngine(false));
+        ASSERT_TRUE(entry.warm(*m_engine));
+        EXPECT_FALSE(m_engine->GetService<engine::Renderer>().HasGL());
+        EXPECT_FALSE(m_engine->GetService<engine::AudioService>().HasMixer()) << "headless runs touch no sound device";
+        m_engine->Step(FRAME);
+    }
+    // The last path was the bare board.
+    EXPECT_EQ(game::DynamicData::Ins().LevelID(), BOARD_LEVEL);
+    EXPECT_EQ(BoardPictures(m_board.cardMgr), LevelPictureSet(BOARD_LEVEL));
+}
+
+// Each path is ready before its first frame: nothing has been stepped, yet the programs are
+// built and the device is open.
+TEST_F(StartupWarmUpTest, InAWindowEachPathIsReadyBeforeItsFirstFrame) {
+    for (const Entry& entry : Entries()) {
+        SCOPED_TRACE(entry.name);
+        if (!OpenEngine(true)) GTEST_SKIP() << "no display (scripts/test runs the suite under Xvfb)";
+        game::LocalDataMgr::Ins().SetIsInGuider(false);
+        ASSERT_TRUE(entry.warm(*m_engine));
+        EXPECT_EQ(engine::Time::frameCount(), 0);
+        EXPECT_TRUE(m_engine->GetService<engine::Renderer>().HasGL());
+        EXPECT_TRUE(m_engine->GetService<engine::AudioService>().HasMixer());
+    }
+    // The last path was the bare board: its pictures went up with the warm-up.
+    const auto materials = game::LevelPictures::Materials(BOARD_LEVEL);
+    ASSERT_FALSE(materials.empty());
+    for (const auto& material : materials)
+        EXPECT_TRUE(m_engine->GetService<engine::Renderer>().HoldsBlockPicture(material->mainTexture()));
+}
+
 TEST_F(StartupWarmUpTest, InAWindowTheHallIsReadyBeforeItsFirstFrame) {
     if (!OpenEngine(true)) GTEST_SKIP() << "no display (scripts/test runs the suite under Xvfb)";
     ASSERT_TRUE(game::Startup::Run());
@@ -139,13 +230,22 @@ TEST_F(StartupWarmUpTest, InAWindowTheHallIsReadyBeforeItsFirstFrame) {
     EXPECT_TRUE(m_engine->GetService<engine::AudioService>().HasMixer());
 }
 
-TEST_F(StartupWarmUpTest, TheWarmUpDoesNotChangeTheHallsFirstFrame) {
-    const std::vector<std::uint8_t> cold = FirstHallFrame(false);
-    if (cold.empty()) GTEST_SKIP() << "no display (scripts/test runs the suite under Xvfb)";
-    const std::vector<std::uint8_t> warm = FirstHallFrame(true);
-    ASSERT_EQ(warm.size(), cold.size());
-    const size_t differing = size_t(std::mismatch(warm.begin(), warm.end(), cold.begin()).first - warm.begin());
-    EXPECT_TRUE(warm == cold) << "first differing byte at " << differing << " of " << warm.size();
+TEST_F(StartupWarmUpTest, TheWarmUpDoesNotChangeTheFirstFrames) {
+    for (const Entry& entry : Entries()) {
+        SCOPED_TRACE(entry.name);
+        const std::vector<std::vector<std::uint8_t>> cold = FirstFrames(entry, false);
+        if (cold.empty()) GTEST_SKIP() << "no display (scripts/test runs the suite under Xvfb)";
+        const std::vector<std::vector<std::uint8_t>> warm = FirstFrames(entry, true);
+        ASSERT_EQ(warm.size(), cold.size());
+        for (size_t i = 0; i < warm.size(); ++i) {
+            SCOPED_TRACE("picture " + std::to_string(i));
+            ASSERT_EQ(warm[i].size(), cold[i].size());
+            ASSERT_FALSE(warm[i].empty());
+            const size_t differing =
+                size_t(std::mismatch(warm[i].begin(), warm[i].end(), cold[i].begin()).first - warm[i].begin());
+            EXPECT_TRUE(warm[i] == cold[i]) << "first differing byte at " << differing << " of " << warm[i].size();
+        }
+    }
 }
 
 // The levels' own materials, compared with what the built board shows: shipped levels of

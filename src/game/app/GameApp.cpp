@@ -137,6 +137,9 @@ BoardStage GameApp::OpenLevel(int level) {
     // The board as a level starts it, without the screens around it: no clock is started.
     BoardStage stage = BoardStage::Build();
     Vudura::EventMsgMgr::Ins().SendEvent(Vudura::MessageDef::CHECK_LEVEL, {Vudura::Object(level)});
+    // Without it the board's first frame builds the block program, uploads every picture of the
+    // level and opens the sound device the first pair plays on: a tenth of a second on llvmpipe.
+    if (engine::Engine* engine = engine::Engine::Current()) Startup::WarmUp(*engine);
     return stage;
 }
 

@@ -23,6 +23,10 @@ public:
     int Run();
     // What --pushtile builds; the push-tile board lives above the game, so the program hands it in.
     void SetPushTileBuilder(std::function<void(const CommandLine&)> builder) { m_pushTileBuilder = std::move(builder); }
+    // The board of a level of the shape file, built and asked for the level. In a window it is
+    // then drawn once unseen, as the hall is at start-up, so its first frame builds no program
+    // and uploads no picture; headless, or inside a frame, nothing more is done.
+    static BoardStage OpenLevel(int level);
 
 private:
     bool PrepareDataDir();
@@ -32,8 +36,6 @@ private:
     void LoadContent();
     // Renders the asked frames, saves the last one and reports the exit code.
     int RunScreenshot(engine::Engine& engine);
-    // The board of a level of the shape file, built and asked for the level.
-    BoardStage OpenLevel(int level);
     // Plays the open level to its end, prints the outcome; 0 only for a win.
     int RunAutoplay(engine::Engine& engine, const BoardStage& stage, bool windowed);
     // Plays the game from the hall through its screens, printing a line per level.

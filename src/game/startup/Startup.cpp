@@ -24,8 +24,8 @@ bool Startup::Run() {
 bool Startup::WarmUp(engine::Engine& engine) {
     // Loaded from inside a frame the scene arrives at its end, and that frame is drawing already.
     if (engine.InFrame() || engine.GetBackend().IsHeadless()) return false;
-    // The hall's music would open the sound device in the first frame; where there is no device
-    // the system's probe alone takes a tenth of a second.
+    // The first music or effect would open the sound device inside a frame; where there is no
+    // device the system's probe alone takes a tenth of a second.
     engine.GetService<engine::AudioService>().OpenDevice();
     return engine.GetService<engine::Renderer>().WarmUp();
 }
@@ -36,7 +36,9 @@ bool Startup::RunLogin() {
         engine::Log::Error("start-up: no engine to load the login scene into");
         return false;
     }
-    return engine->GetService<engine::SceneManager>().LoadScene(LOGIN_SCENE);
+    if (!engine->GetService<engine::SceneManager>().LoadScene(LOGIN_SCENE)) return false;
+    WarmUp(*engine);
+    return true;
 }
 
 Vudura::UIMgr* Startup::Screens(engine::Ref<LoadingUIMgrBehaviour>& found) {

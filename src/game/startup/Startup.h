@@ -26,11 +26,13 @@ public:
     // Loads the scene into the current engine (before the call returns when outside a frame),
     // then warms the hall up. False, logged, when there is no engine or no such scene.
     static bool Run();
-    // The work the hall's first frame would do once, done before it: the sound device opened,
-    // the hall drawn once unseen (its programs built, its pictures uploaded). True when it drew;
-    // false, doing nothing, headless or inside a frame.
+    // The work the first frame of what was just built (the hall, the login screens, a bare
+    // board) would do once, done before it: the sound device opened, the scene drawn once
+    // unseen (its programs built, its pictures uploaded). True when it drew; false, doing
+    // nothing, headless or inside a frame.
     static bool WarmUp(engine::Engine& engine);
-    // The login scene "Login" instead: the login screens, then the scene "Hall".
+    // The login scene "Login" instead: the login screens, warmed up as the hall is, then the
+    // scene "Hall".
     static bool RunLogin();
     static constexpr const char* LOGIN_SCENE = "Login";
 
