@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,10 @@ protected:
             options.width = 540;
             options.height = 960;
             config.backend = engine::SdlBackend::Create(options);
-            ASSERT_NE(config.backend, nullptr) << "a display is set but no GL 3.3 window opened";
+            // Thrown, not asserted: a failed assertion here would only leave this helper, and the
+            // test would go on to crash on the missing engine, leaving its data folder behind; the
+            // exception unwinds the test (gtest reports it as its failure) and the folder goes.
+            if (!config.backend) throw std::runtime_error("a display is set but no GL 3.3 window opened");
         }
         m_engine = std::make_unique<engine::Engine>(std::move(config));
         engine::Screen::Set(540, 960);
