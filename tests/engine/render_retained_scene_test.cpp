@@ -213,6 +213,7 @@ TEST_F(RetainedScene, EveryFrameDrawnAsChangedEqualsTheSameFrameDrawnWhole) {
         {"the added block goes", [&] { added->SetActive(false); }, Drawn::Partial},
         {"the camera turns", [&] { camera->transform()->Rotate({0, 0, 1}, 10.0f); }, Drawn::Whole},
         {"still after the turn", [] {}, Drawn::Skipped},
+        {"the camera's picture is called stale", [&] { camera->Invalidate(); }, Drawn::Whole},
         {"the window shrinks", [] { Screen::Set(SIZE - 40, SIZE - 16); }, Drawn::Whole},
         {"a block moves at the new size", [&] { row[2]->transform()->SetPosition({1.0f, -0.3f, 0.2f}); },
          Drawn::Partial},

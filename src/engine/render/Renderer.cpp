@@ -195,6 +195,7 @@ void Renderer::DrawFrame(SceneRedraw redraw) {
         }
         pass.retained = retained;
         pass.wholeScene = redraw == SceneRedraw::Whole;
+        pass.invalidations = camera->invalidations();
         BuildQueue(*camera);
         m_stats.culled += m_queue.culled();
         m_stats.enclosed += m_queue.enclosed();

@@ -27,7 +27,7 @@ class Texture;
 //   sprites back to front (a camera that keeps its picture does this into its own texture,
 //   only when the digest of what it shows changed, and copies the texture otherwise); then
 //   the overlays (the 2D layer) in ascending order; then pending
-//   captures.
+//   captures. A lone camera drawing straight draws again only what changed (SetSceneRetained).
 // On a headless backend it makes no GL call at all; the draw list each camera would draw is
 // still available through BuildQueue.
 class Renderer final : public EngineService {

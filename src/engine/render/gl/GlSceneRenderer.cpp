@@ -371,6 +371,7 @@ std::uint64_t GlSceneRenderer::PassKey(const RenderQueue& queue, const CameraPas
     d.Word(std::uint64_t(m_pictures->uploads()));
     d.Word(std::uint64_t(m_pictures->arraysMade()));
     d.Word(m_target ? m_target->generation() : 0);
+    d.Word(pass.invalidations);
     return d.value;
 }
 

@@ -41,6 +41,8 @@ struct CameraPass {
     bool retained = false;
     // Drawn whole all the same (what it drew is still kept for the next frame).
     bool wholeScene = false;
+    // Changes when the camera's picture must be drawn again though nothing it shows changed.
+    std::uint64_t invalidations = 0;
 };
 
 // Turns draw lists into GL calls: the GL half of the renderer, made only when a window (a
