@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace engine {
 
 // What the last frame cost, for benchmarks and the debug panel.
@@ -11,6 +13,12 @@ struct RenderStats {
     int renderersDrawn = 0; // mesh and sprite renderers drawn, instanced or not
     int picturesRedrawn = 0; // cameras that keep their picture and drew their scene again
     int picturesKept = 0;    // cameras that keep their picture and only copied it
+    // Scene passes by what they drew: the whole viewport, only the parts that changed since the
+    // last frame, or nothing at all (the picture kept from the last frame still shows them).
+    int scenePassesWhole = 0;
+    int scenePassesPartial = 0;
+    int scenePassesSkipped = 0;
+    std::int64_t sceneRedrawnPixels = 0;  // pixels those passes cleared and drew again
     float cpuMs = 0.0f;     // wall time of the render phase on the CPU, GPU work not waited for
 };
 

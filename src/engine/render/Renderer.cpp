@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -22,7 +24,9 @@
 
 namespace engine {
 
-Renderer::Renderer() = default;
+Renderer::Renderer() {
+    if (const char* retained = std::getenv("CUBEPAIRS_SCENE_RETAINED")) m_sceneRetained = std::strcmp(retained, "0") != 0;
+}
 Renderer::~Renderer() = default;
 
 Renderer* Renderer::Current() {
@@ -152,7 +156,7 @@ void Renderer::RunOverlays(int width, int height) {
     m_addedOverlays.clear();
 }
 
-void Renderer::DrawFrame() {
+void Renderer::DrawFrame(SceneRedraw redraw) {
     const auto start = std::chrono::steady_clock::now();
     m_stats = {};
     const int width = Screen::width(), height = Screen::height();
@@ -171,6 +175,10 @@ void Renderer::DrawFrame() {
         m_queue.Build(RenderView{}, {}, {}, m_options);
         m_gl->DrawCamera(m_queue, pass, m_stats);
     }
+    // A second camera draws over the first one's picture, and a camera that keeps a picture of
+    // its own copies it in: only a lone camera drawing straight leaves a picture to keep.
+    const bool retained = m_sceneRetained && cameras.size() == 1 && !CanKeepPicture(*cameras.front());
+    if (!retained) m_gl->ForgetScene();
     for (const Camera* camera : cameras) {
         const glm::vec4 rect = camera->pixelRect();
         CameraPass pass;
@@ -185,6 +193,9 @@ void Renderer::DrawFrame() {
             pass.background = m_background;
             pass.backgroundTint = m_backgroundTint;
         }
+        pass.retained = retained;
+        pass.wholeScene = redraw == SceneRedraw::Whole;
+        pass.invalidations = camera->invalidations();
         BuildQueue(*camera);
         m_stats.culled += m_queue.culled();
         m_stats.enclosed += m_queue.enclosed();
@@ -288,7 +299,7 @@ void Renderer::OnRender() {
         m_captures.clear();
         return;
     }
-    DrawFrame();
+    DrawFrame(SceneRedraw::AsChanged);
     // Pictures uploaded this frame (the 2D layer's too) dropped their decoded copies.
     ReturnFreedMemory();
     if (m_captures.empty()) return;
@@ -318,7 +329,7 @@ bool Renderer::WarmUp() {
     m_gl->DrawCamera(m_queue, pass, unseen);
     m_gl->PrepareOverlay(width, height);
     m_gl->EndFrame();
-    DrawFrame();
+    DrawFrame(SceneRedraw::Whole);
     ReturnFreedMemory();
     // Mesa's software rasteriser makes a draw's machine code when it first runs the draw, not
     // when it is issued.
@@ -326,9 +337,9 @@ bool Renderer::WarmUp() {
     return true;
 }
 
-bool Renderer::CaptureRgba(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+bool Renderer::CaptureRgba(std::vector<std::uint8_t>& rgba, int& width, int& height, SceneRedraw redraw) {
     if (!EnsureGL()) return false;
-    DrawFrame();
+    DrawFrame(redraw);
     width = Screen::width();
     height = Screen::height();
     return GlSceneRenderer::ReadPixels(width, height, rgba);

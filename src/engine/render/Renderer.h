@@ -27,7 +27,7 @@ class Texture;
 //   sprites back to front (a camera that keeps its picture does this into its own texture,
 //   only when the digest of what it shows changed, and copies the texture otherwise); then
 //   the overlays (the 2D layer) in ascending order; then pending
-//   captures.
+//   captures. A lone camera drawing straight draws again only what changed (SetSceneRetained).
 // On a headless backend it makes no GL call at all; the draw list each camera would draw is
 // still available through BuildQueue.
 class Renderer final : public EngineService {
@@ -58,9 +58,22 @@ public:
     // At the end of the next drawn frame (after the overlays) the frame is written to `png`;
     // `done` gets whether that worked. Without a window the request fails at the next frame.
     void RequestCapture(std::filesystem::path png, std::function<void(bool ok)> done = {});
+    // How a frame draws the scene into the picture it kept from the last frame.
+    enum class SceneRedraw : std::uint8_t {
+        Whole,      // all of it, as if nothing were kept
+        AsChanged,  // only what changed, when that can be told (as every frame shown does)
+    };
     // Draws the current scene (cameras and overlays) once more, without presenting it, and reads
     // it back: RGBA rows from the top down. False without a window.
-    bool CaptureRgba(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    bool CaptureRgba(std::vector<std::uint8_t>& rgba, int& width, int& height, SceneRedraw redraw = SceneRedraw::Whole);
+
+    // A frame whose scene is one camera drawing into the scene's own framebuffer keeps that
+    // picture and draws again only the screen rects of what changed since the last frame
+    // (each item's bounds before and after), or nothing when nothing did: the result is the
+    // same pixels a whole redraw gives. Off (CUBEPAIRS_SCENE_RETAINED=0, or here), every frame
+    // draws the scene whole. A window with depth of its own (multisampled) always does.
+    void SetSceneRetained(bool retained) { m_sceneRetained = retained; }
+    bool sceneRetained() const { return m_sceneRetained; }
 
     // The pictures of a board's blocks (the main textures of the block-shader materials among
     // these), uploaded now, all at once and each once, so blocks uncovered during play find
@@ -116,7 +129,7 @@ private:
 
     bool EnsureGL();
     static void ReturnFreedMemory();
-    void DrawFrame();
+    void DrawFrame(SceneRedraw redraw);
     void RunOverlays(int width, int height);
     bool CanKeepPicture(const Camera& camera) const;
     void DrawKept(const Camera& camera, const CameraPass& pass);
@@ -139,6 +152,7 @@ private:
     int m_nextOverlayId = 1;
     std::vector<KeptPicture> m_kept;
     bool m_drawableMultisampled = false;
+    bool m_sceneRetained = true;
     std::vector<Capture> m_captures;
     std::vector<std::weak_ptr<Texture>> m_picturesToPrepare;
     std::vector<std::uint8_t> m_pixels;

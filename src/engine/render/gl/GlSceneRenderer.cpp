@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
@@ -29,6 +30,26 @@ namespace {
 const glm::vec3 BODY_COLOR(0.94f, 0.91f, 0.83f);
 // How often (frames) GPU copies of pictures and meshes nobody uses are freed.
 constexpr std::uint64_t SWEEP_INTERVAL = 300;
+
+// A multiply-and-fold digest of words: any changed bit spreads over the whole value.
+struct Digest {
+    std::uint64_t value = 0x6a09e667f3bcc908ull;
+    void Word(std::uint64_t word) {
+        value = (value ^ word) * 0x9e3779b97f4a7c15ull;
+        value ^= value >> 29;
+    }
+    void Pointer(const void* pointer) { Word(reinterpret_cast<std::uintptr_t>(pointer)); }
+    void Floats(const float* values, int count) {
+        for (int i = 0; i < count; ++i) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &values[i], sizeof bits);
+            Word(bits);
+        }
+    }
+};
+
+// Rects as x0, y0, x1, y1 (the far edges excluded) share a pixel.
+bool Touches(const glm::ivec4& a, const glm::ivec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
 
 void CopyMat4(float* out, const glm::mat4& m) { std::memcpy(out, &m[0][0], sizeof(float) * 16); }
 
@@ -155,7 +176,8 @@ void GlSceneRenderer::SetBlendedState() {
     glEnable(GL_CULL_FACE);
 }
 
-void GlSceneRenderer::FillInstance(const DrawItem& item) {
+void GlSceneRenderer::FillInstance(const DrawItem& item, std::uint32_t index) {
+    m_instanceItems.push_back(index);
     const Material& m = *item.material;
     BlockInstance& out = m_instances.emplace_back();
     CopyMat4(out.model, item.model);
@@ -175,19 +197,6 @@ void GlSceneRenderer::DrawCamera(const RenderQueue& queue, const CameraPass& pas
     if (vp.z <= 0 || vp.w <= 0) return;
     if (pass.scene) BeginScene();
     glViewport(vp.x, vp.y, vp.z, vp.w);
-    glScissor(vp.x, vp.y, vp.z, vp.w);
-    glEnable(GL_SCISSOR_TEST);
-    GLbitfield clear = 0;
-    if (pass.clearColor) {
-        glClearColor(pass.clearColorValue.r, pass.clearColorValue.g, pass.clearColorValue.b, pass.clearColorValue.a);
-        clear |= GL_COLOR_BUFFER_BIT;
-    }
-    if (pass.clearDepth) {
-        glDepthMask(GL_TRUE);
-        clear |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (clear) glClear(clear);
-    if (pass.background) DrawBackground(pass, stats);
 
     m_viewProjection = queue.view().viewProjection();
     m_viewportSize = glm::vec2(float(vp.z), float(vp.w));
@@ -209,13 +218,14 @@ void GlSceneRenderer::DrawCamera(const RenderQueue& queue, const CameraPass& pas
     // Every block instance of the pass goes into the buffer in one upload: the opaque batches
     // first, then the transparent ones in drawing order.
     m_instances.clear();
+    m_instanceItems.clear();
     m_opaqueRuns.clear();
     m_transparentRuns.clear();
     for (int b = 0; b < queue.batchCount(); ++b) {
         const BlockBatch& batch = queue.batch(b);
         if (batch.opaque.empty()) continue;
         const int first = static_cast<int>(m_instances.size());
-        for (std::uint32_t index : batch.opaque) FillInstance(items[index]);
+        for (std::uint32_t index : batch.opaque) FillInstance(items[index], index);
         m_opaqueRuns.push_back({b, first, static_cast<int>(batch.opaque.size()), batch.opaque.front()});
     }
     for (std::uint32_t index : queue.transparent()) {
@@ -229,32 +239,255 @@ void GlSceneRenderer::DrawCamera(const RenderQueue& queue, const CameraPass& pas
             ++last->count;
         else
             m_transparentRuns.push_back({item.batch, static_cast<int>(m_instances.size()), 1, index});
-        FillInstance(item);
+        FillInstance(item, index);
     }
-    if (!m_instances.empty()) m_instanceBuffer->SetData(m_instances);
 
-    SetOpaqueState();
-    for (std::uint32_t index : queue.opaque()) DrawMesh(items[index], stats);
-    for (const InstanceRun& run : m_opaqueRuns) DrawInstances(queue, run, stats);
+    // Only the frame's one pass into the scene's own framebuffer, clearing it whole, finds its
+    // last picture there untouched.
+    const bool retained = pass.retained && pass.scene && m_sceneBound && pass.clearColor && pass.clearDepth;
+    if (pass.scene && m_sceneBound && m_target->generation() != m_targetGeneration) {
+        m_targetGeneration = m_target->generation();
+        m_sceneHeld = false;
+    }
+    SceneDiff::Outcome outcome = SceneDiff::Outcome::Whole;
+    if (retained) {
+        outcome = CompareScene(queue, pass);
+        if (pass.wholeScene) outcome = SceneDiff::Outcome::Whole;
+        m_sceneHeld = true;
+    } else if (pass.scene) {
+        ForgetScene();
+    }
 
-    if (!m_transparentRuns.empty()) {
-        SetBlendedState();
-        for (const InstanceRun& run : m_transparentRuns) {
-            if (run.batch >= 0) {
-                DrawInstances(queue, run, stats);
-                continue;
-            }
-            const DrawItem& item = items[run.item];
-            if (item.kind == DrawItem::Kind::Sprite)
-                DrawSprite(item, stats);
-            else
-                DrawMesh(item, stats);
+    if (outcome == SceneDiff::Outcome::Unchanged) {
+        ++stats.scenePassesSkipped;
+        return;
+    }
+    if (outcome == SceneDiff::Outcome::Partial) {
+        CutRuns();
+        if (!m_subset.empty()) m_instanceBuffer->SetData(m_subset);
+        const auto& rects = m_diff.rects();
+        for (size_t i = 0; i < rects.size(); ++i)
+            DrawRegion(queue, pass, &rects[i], m_cutOpaque[i], m_cutTransparent[i], stats);
+        ++stats.scenePassesPartial;
+        stats.sceneRedrawnPixels += m_diff.pixels();
+    } else {
+        if (!m_instances.empty()) m_instanceBuffer->SetData(m_instances);
+        DrawRegion(queue, pass, nullptr, m_opaqueRuns, m_transparentRuns, stats);
+        if (pass.scene) {
+            ++stats.scenePassesWhole;
+            stats.sceneRedrawnPixels += std::int64_t(vp.z) * std::int64_t(vp.w);
         }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
     }
     VertexArray::Unbind();
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlSceneRenderer::ForgetScene() {
+    m_sceneHeld = false;
+    m_diff.Forget();
+}
+
+void GlSceneRenderer::DrawRegion(const RenderQueue& queue, const CameraPass& pass, const glm::ivec4* rect,
+                                 const std::vector<InstanceRun>& opaqueRuns,
+                                 const std::vector<InstanceRun>& transparentRuns, RenderStats& stats) {
+    const glm::ivec4 area = rect ? *rect : pass.viewport;
+    const glm::ivec4 corners(area.x, area.y, area.x + area.z, area.y + area.w);
+    auto shows = [&](std::uint32_t index) { return !rect || Touches(m_itemRects[index], corners); };
+    glScissor(area.x, area.y, area.z, area.w);
+    glEnable(GL_SCISSOR_TEST);
+    GLbitfield clear = 0;
+    if (pass.clearColor) {
+        glClearColor(pass.clearColorValue.r, pass.clearColorValue.g, pass.clearColorValue.b, pass.clearColorValue.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (pass.clearDepth) {
+        glDepthMask(GL_TRUE);
+        clear |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (clear) glClear(clear);
+    if (pass.background) DrawBackground(pass, stats);
+
+    const auto& items = queue.items();
+    SetOpaqueState();
+    for (std::uint32_t index : queue.opaque())
+        if (shows(index)) DrawMesh(items[index], stats);
+    for (const InstanceRun& run : opaqueRuns) DrawInstances(queue, run, stats);
+
+    if (transparentRuns.empty()) return;
+    SetBlendedState();
+    for (const InstanceRun& run : transparentRuns) {
+        if (run.batch >= 0) {
+            DrawInstances(queue, run, stats);
+            continue;
+        }
+        if (!shows(run.item)) continue;
+        const DrawItem& item = items[run.item];
+        if (item.kind == DrawItem::Kind::Sprite)
+            DrawSprite(item, stats);
+        else
+            DrawMesh(item, stats);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+glm::ivec4 GlSceneRenderer::ScreenRectOf(const DrawItem& item, const glm::ivec4& viewport) const {
+    const glm::ivec4 whole(viewport.x, viewport.y, viewport.x + viewport.z, viewport.y + viewport.w);
+    const Bounds box = item.kind == DrawItem::Kind::Sprite ? item.sprite->bounds()
+                                                           : (*item.mesh)->bounds().Transformed(item.model);
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec4 clip = m_viewProjection * glm::vec4(box.center + sign * box.extents, 1.0f);
+        // A corner at or behind the eye projects nowhere useful: anything may be covered.
+        if (!(clip.w > 1e-5f)) return whole;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        low = glm::min(low, ndc);
+        high = glm::max(high, ndc);
+    }
+    if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) || !std::isfinite(high.y))
+        return whole;
+    const glm::vec2 origin(viewport.x, viewport.y), size(viewport.z, viewport.w);
+    // Padded past the rasteriser's rounding of edges that fall on a pixel's centre.
+    const glm::vec2 from = glm::floor(origin + (low * 0.5f + 0.5f) * size) - 2.0f;
+    const glm::vec2 to = glm::ceil(origin + (high * 0.5f + 0.5f) * size) + 2.0f;
+    auto clampX = [&](float x) { return int(std::clamp(x, float(whole.x), float(whole.z))); };
+    auto clampY = [&](float y) { return int(std::clamp(y, float(whole.y), float(whole.w))); };
+    return {clampX(from.x), clampY(from.y), clampX(to.x), clampY(to.y)};
+}
+
+std::uint64_t GlSceneRenderer::PassKey(const RenderQueue& queue, const CameraPass& pass) const {
+    Digest d;
+    const glm::mat4 viewProjection = queue.view().viewProjection();
+    d.Floats(&viewProjection[0][0], 16);
+    d.Floats(&queue.view().eye.x, 3);
+    d.Word((std::uint64_t(std::uint32_t(pass.viewport.x)) << 32) | std::uint32_t(pass.viewport.y));
+    d.Word((std::uint64_t(std::uint32_t(pass.viewport.z)) << 32) | std::uint32_t(pass.viewport.w));
+    d.Word((std::uint64_t(pass.clearColor) << 1) | std::uint64_t(pass.clearDepth));
+    d.Floats(&pass.clearColorValue.x, 4);
+    d.Pointer(pass.background.get());
+    d.Floats(&pass.backgroundTint.x, 4);
+    // A layer uploaded again may hold another picture under the same index.
+    d.Word(std::uint64_t(m_pictures->uploads()));
+    d.Word(std::uint64_t(m_pictures->arraysMade()));
+    d.Word(m_target ? m_target->generation() : 0);
+    d.Word(pass.invalidations);
+    return d.value;
+}
+
+std::uint64_t GlSceneRenderer::LookOf(const DrawItem& item) const {
+    Digest d;
+    d.Word((std::uint64_t(item.kind) << 16) | (std::uint64_t(item.shader) << 8) | std::uint64_t(item.transparent));
+    d.Floats(&item.model[0][0], 16);
+    if (item.kind == DrawItem::Kind::Sprite) {
+        const SpriteRenderer& renderer = *item.sprite;
+        const Sprite& sprite = *renderer.sprite();
+        d.Pointer(sprite.texture().get());
+        d.Word((std::uint64_t(std::uint32_t(sprite.texture()->width())) << 32) |
+               std::uint32_t(sprite.texture()->height()));
+        const glm::vec4 rect = sprite.rect(), local = renderer.LocalRect(), color = renderer.color();
+        d.Floats(&rect.x, 4);
+        d.Floats(&local.x, 4);
+        d.Floats(&color.x, 4);
+        d.Word((std::uint64_t(renderer.flipX()) << 1) | std::uint64_t(renderer.flipY()));
+        return d.value;
+    }
+    const Material& material = *item.material;
+    d.Pointer(item.mesh->get());
+    d.Word((*item.mesh)->version());
+    d.Pointer(material.mainTexture().get());
+    const glm::vec4 color = material.color();
+    d.Floats(&color.x, 4);
+    const float specular = material.GetFloat("_SpecularScale", 0.2f);
+    d.Floats(&specular, 1);
+    return d.value;
+}
+
+SceneDiff::Outcome GlSceneRenderer::CompareScene(const RenderQueue& queue, const CameraPass& pass) {
+    const auto& items = queue.items();
+    const glm::ivec4 vp = pass.viewport;
+    m_itemRects.resize(items.size());
+    m_aliveNext.clear();
+    if (pass.background) m_aliveNext.push_back(pass.background);
+    m_diff.Begin(PassKey(queue, pass), vp);
+    auto id = [](const DrawItem& item) -> const void* {
+        return item.meshRenderer ? static_cast<const void*>(item.meshRenderer) : static_cast<const void*>(item.sprite);
+    };
+    auto single = [&](std::uint32_t index) {
+        const DrawItem& item = items[index];
+        m_itemRects[index] = ScreenRectOf(item, vp);
+        if (item.kind == DrawItem::Kind::Sprite) {
+            m_aliveNext.push_back(item.sprite->sprite()->texture());
+        } else {
+            m_aliveNext.push_back(*item.mesh);
+            if (item.material->mainTexture()) m_aliveNext.push_back(item.material->mainTexture());
+        }
+        m_diff.Add(id(item), LookOf(item), m_itemRects[index]);
+    };
+    auto instances = [&](const InstanceRun& run) {
+        const DrawItem& first = items[run.item];
+        m_aliveNext.push_back(*first.mesh);
+        // What the block draws is what its instance says, the mesh, and which array (by picture
+        // size) its layer index points into.
+        Digest shared;
+        shared.Pointer(first.mesh->get());
+        shared.Word((*first.mesh)->version());
+        const glm::ivec2 pictureSize = queue.batch(run.batch).pictureSize;
+        shared.Word((std::uint64_t(std::uint32_t(pictureSize.x)) << 32) | std::uint32_t(pictureSize.y));
+        for (int k = run.firstInstance; k < run.firstInstance + run.count; ++k) {
+            const std::uint32_t index = m_instanceItems[size_t(k)];
+            const DrawItem& item = items[index];
+            m_itemRects[index] = ScreenRectOf(item, vp);
+            Digest look = shared;
+            look.Word(std::uint64_t(item.transparent));
+            look.Floats(reinterpret_cast<const float*>(&m_instances[size_t(k)]), int(sizeof(BlockInstance) / sizeof(float)));
+            m_diff.Add(id(item), look.value, m_itemRects[index]);
+        }
+    };
+    for (std::uint32_t index : queue.opaque()) single(index);
+    for (const InstanceRun& run : m_opaqueRuns) instances(run);
+    for (const InstanceRun& run : m_transparentRuns) {
+        if (run.batch >= 0)
+            instances(run);
+        else
+            single(run.item);
+    }
+    // What last frame's looks pointed at may go now: this frame's list replaces theirs.
+    m_alive.swap(m_aliveNext);
+    m_aliveNext.clear();
+    return m_diff.Finish(m_sceneHeld);
+}
+
+void GlSceneRenderer::CutRuns() {
+    const auto& rects = m_diff.rects();
+    m_subset.clear();
+    m_cutOpaque.resize(rects.size());
+    m_cutTransparent.resize(rects.size());
+    auto cut = [this](const std::vector<InstanceRun>& runs, const glm::ivec4& corners, std::vector<InstanceRun>& out) {
+        out.clear();
+        for (const InstanceRun& run : runs) {
+            if (run.batch < 0) {
+                out.push_back(run);  // drawn on its own, tested when drawn
+                continue;
+            }
+            const int first = static_cast<int>(m_subset.size());
+            std::uint32_t firstItem = run.item;
+            for (int k = run.firstInstance; k < run.firstInstance + run.count; ++k) {
+                const std::uint32_t index = m_instanceItems[size_t(k)];
+                if (!Touches(m_itemRects[index], corners)) continue;
+                if (int(m_subset.size()) == first) firstItem = index;
+                m_subset.push_back(m_instances[size_t(k)]);
+            }
+            const int count = static_cast<int>(m_subset.size()) - first;
+            if (count > 0) out.push_back({run.batch, first, count, firstItem});
+        }
+    };
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const glm::ivec4& r = rects[i];
+        const glm::ivec4 corners(r.x, r.y, r.x + r.z, r.y + r.w);
+        cut(m_opaqueRuns, corners, m_cutOpaque[i]);
+        cut(m_transparentRuns, corners, m_cutTransparent[i]);
+    }
 }
 
 void GlSceneRenderer::DrawInstances(const RenderQueue& queue, const InstanceRun& run, RenderStats& stats) {

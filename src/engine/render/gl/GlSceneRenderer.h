@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/RenderStats.h"
+#include "engine/render/SceneDiff.h"
 
 namespace engine {
 
@@ -35,6 +36,13 @@ struct CameraPass {
     glm::vec4 backgroundTint{1.0f};
     // Draws the 3D scene, so it needs a depth buffer (the window may have none).
     bool scene = true;
+    // The frame's only pass into the scene's own framebuffer: what it drew last frame is still
+    // there, so only what changed since is drawn again.
+    bool retained = false;
+    // Drawn whole all the same (what it drew is still kept for the next frame).
+    bool wholeScene = false;
+    // Changes when the camera's picture must be drawn again though nothing it shows changed.
+    std::uint64_t invalidations = 0;
 };
 
 // Turns draw lists into GL calls: the GL half of the renderer, made only when a window (a
@@ -54,6 +62,9 @@ public:
 
     void BeginFrame(int drawableWidth, int drawableHeight);
     void DrawCamera(const RenderQueue& queue, const CameraPass& pass, RenderStats& stats);
+    // Something other than a retained pass drew into the scene's framebuffer (or will): the
+    // next retained pass draws whole.
+    void ForgetScene();
     // Binds the framebuffer the scene is drawn into before it goes to the window (when the
     // window has no depth buffer of its own); a camera that keeps its own picture copies it
     // there, so it must exist before that camera binds its picture.
@@ -91,11 +102,26 @@ private:
 
     GlSceneRenderer();
     MeshEntry* MeshFor(const std::shared_ptr<Mesh>& mesh);
-    void FillInstance(const DrawItem& item);
+    void FillInstance(const DrawItem& item, std::uint32_t index);
     void DrawInstances(const RenderQueue& queue, const InstanceRun& run, RenderStats& stats);
     void DrawMesh(const DrawItem& item, RenderStats& stats);
     void DrawSprite(const DrawItem& item, RenderStats& stats);
     void DrawBackground(const CameraPass& pass, RenderStats& stats);
+    // Clears and draws the pass inside `rect` (x, y, width, height; null: the whole viewport),
+    // from the runs given, the single items only where their screen rects touch it.
+    void DrawRegion(const RenderQueue& queue, const CameraPass& pass, const glm::ivec4* rect,
+                    const std::vector<InstanceRun>& opaqueRuns, const std::vector<InstanceRun>& transparentRuns,
+                    RenderStats& stats);
+    // Feeds the diff every item as drawn, and keeps what their looks point at alive for a frame
+    // so a freed mesh or picture cannot come back at the same address under the same look.
+    SceneDiff::Outcome CompareScene(const RenderQueue& queue, const CameraPass& pass);
+    std::uint64_t PassKey(const RenderQueue& queue, const CameraPass& pass) const;
+    std::uint64_t LookOf(const DrawItem& item) const;
+    // Pixels the item can touch, x0, y0, x1, y1, inside the viewport.
+    glm::ivec4 ScreenRectOf(const DrawItem& item, const glm::ivec4& viewport) const;
+    // The runs cut down to the instances whose screen rects touch each of the diff's rects,
+    // their instances written into m_subset.
+    void CutRuns();
     void SetOpaqueState();
     void SetBlendedState();
 
@@ -121,6 +147,17 @@ private:
     std::vector<const std::shared_ptr<Texture>*> m_framePictures;
     std::vector<InstanceRun> m_opaqueRuns;
     std::vector<InstanceRun> m_transparentRuns;  // in drawing order, neighbouring blocks merged
+    std::vector<std::uint32_t> m_instanceItems;  // the item of each of m_instances
+    std::vector<glm::ivec4> m_itemRects;         // per item: pixels it can touch, x0, y0, x1, y1
+    SceneDiff m_diff;
+    bool m_sceneHeld = false;  // the scene framebuffer holds what m_diff's last list drew
+    std::uint64_t m_targetGeneration = 0;
+    std::vector<std::shared_ptr<const void>> m_alive;
+    std::vector<std::shared_ptr<const void>> m_aliveNext;
+    std::vector<BlockInstance> m_subset;
+    // Per rect of the diff, its cut runs.
+    std::vector<std::vector<InstanceRun>> m_cutOpaque;
+    std::vector<std::vector<InstanceRun>> m_cutTransparent;
     glm::mat4 m_viewProjection{1.0f};
     glm::vec3 m_eye{0.0f};
     glm::vec2 m_viewportSize{0.0f};

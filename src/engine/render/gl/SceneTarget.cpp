@@ -45,6 +45,7 @@ bool SceneTarget::Bind(int width, int height) {
     }
     m_width = width;
     m_height = height;
+    ++m_generation;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -10,7 +11,8 @@ namespace engine {
 // depth buffer of its own, copied into the window before the overlays. A window without depth
 // is what lets Mesa's software rasteriser set the interface's upright quads up as rectangles
 // rather than triangles; the copy is one blit of the frame, too little to show in a level's
-// frame times. Needs a current GL context for its whole life.
+// frame times. What it holds stays from one frame to the next, so a still scene need not be
+// drawn again. Needs a current GL context for its whole life.
 class SceneTarget {
 public:
     SceneTarget() = default;
@@ -24,6 +26,8 @@ public:
     // Copies the colour into the window's framebuffer (binding that for drawing).
     void CopyToWindow() const;
     GLuint framebuffer() const { return m_framebuffer; }
+    // Counts the times its buffers were made: a picture kept in it is gone when this changes.
+    std::uint64_t generation() const { return m_generation; }
 
 private:
     void Release();
@@ -34,6 +38,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_failed = false;
+    std::uint64_t m_generation = 0;
 };
 
 }  // namespace engine
