@@ -2,7 +2,9 @@
 // neighbours' frames), a frame of "GameEditor" with every frame built and 500 blocks in both
 // views (headless: the scene's own work; windowed: drawn as the designer sees it, with the
 // median and the 95th percentile of the frame times), and saving a 200-level file.
-// The windowed figures are quoted as bench/run_editor_bench.sh runs them.
+// The windowed figures are quoted as bench/run_editor_bench.sh runs them; their counters say
+// where a frame's pixels went (views drawn or copied, the interface's picture redrawn or only
+// laid on the window) and how long the main thread spent issuing the drawing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -142,6 +144,11 @@ void BM_EditorWindowedFrame(benchmark::State& state) {
     const bool turning = state.range(1) != 0;
     std::vector<double> frames;
     int redrawn = 0, kept = 0;
+    // What the interface's picture did: frames it stood unchanged, pixels drawn into it again and
+    // pixels laid from it onto the window.
+    double uiSkipped = 0, uiRedrawnPixels = 0, uiCompositedPixels = 0;
+    double renderCpu = 0;  // the main thread's share of the drawing, ms
+    double enclosed = 0;   // blocks left out of a view as boxed in by neighbours
     for (auto _ : state) {
         if (turning)
             for (engine::GameObject* area : {scene.control->GameArea(), scene.control->FinalArea()})
@@ -152,6 +159,14 @@ void BM_EditorWindowedFrame(benchmark::State& state) {
         const engine::RenderStats& stats = scene.engine->GetService<engine::Renderer>().stats();
         redrawn += stats.picturesRedrawn;
         kept += stats.picturesKept;
+        renderCpu += stats.cpuMs;
+        enclosed += stats.enclosed;
+        if (engine::Renderer2D* overlay = engine::Renderer2D::Current()) {
+            const engine::Renderer2DStats& ui = overlay->Stats();
+            uiSkipped += ui.skipped ? 1 : 0;
+            uiRedrawnPixels += double(ui.redrawnPixels);
+            uiCompositedPixels += double(ui.compositedPixels);
+        }
     }
     std::sort(frames.begin(), frames.end());
     if (frames.empty()) return;
@@ -163,6 +178,12 @@ void BM_EditorWindowedFrame(benchmark::State& state) {
     state.counters["views_drawn"] = double(redrawn) / double(frames.size());
     state.counters["views_kept"] = double(kept) / double(frames.size());
     if (engine::Renderer2D* overlay = engine::Renderer2D::Current()) state.counters["draws2d"] = overlay->Stats().drawCalls;
+    const double n = double(frames.size());
+    state.counters["ui_still"] = uiSkipped / n;
+    state.counters["draw_cpu_ms"] = renderCpu / n;
+    state.counters["enclosed"] = enclosed / n;
+    state.counters["ui_redrawn_kpx"] = uiRedrawnPixels / n / 1000.0;
+    state.counters["ui_laid_kpx"] = uiCompositedPixels / n / 1000.0;
 }
 // The empty grid; 500 blocks standing still (the figure quoted); 500 blocks under a drag.
 BENCHMARK(BM_EditorWindowedFrame)
