@@ -1,6 +1,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -331,6 +332,52 @@ TEST_F(RenderGLBoard, LayersFitTheSizeTheBoardIsDrawnAt) {
     camera->transform()->SetPosition({0, 0, -3});
     engine->Step(1.0f / 60.0f);
     ExpectEveryBlockShowsItsPicture();
+}
+
+// A board that tells the side its blocks will be drawn at has its layers made at that size from
+// the start, before or after GL is up: every block shows its picture at once, nothing is sent
+// again when the board settles, and a closer look still brings the layers up to full size.
+TEST_F(RenderGLBoard, ABoardStartsAtTheSizeItIsDrawnAtAndGrowsWhenSeenCloser) {
+    for (const bool glFirst : {true, false}) {
+        SCOPED_TRACE(glFirst ? "prepared with GL up" : "prepared before the first frame");
+        if (!glFirst) {
+            grid = {};
+            engine.reset();
+            SetUp();
+        }
+        if (glFirst) engine->Step(1.0f / 60.0f);
+        GameObject* board = GameObject::Create("Board");
+        MakeGrid(board, 64);
+        // The nearest block's width on screen bounds what any block of the grid is drawn at.
+        float drawn = 0.0f;
+        for (const glm::vec3& c : grid.centres) {
+            const glm::vec3 a = camera->WorldToScreenPoint(c - glm::vec3(0.15f, 0, 0));
+            const glm::vec3 b = camera->WorldToScreenPoint(c + glm::vec3(0.15f, 0, 0));
+            drawn = std::max(drawn, glm::length(glm::vec2(b) - glm::vec2(a)));
+        }
+        const int side = BlockPictureArrays::LayerSizeFor({64, 64}, drawn).x;
+        ASSERT_LT(side, 64) << "the grid is drawn far below its pictures' size";
+        renderer->PrepareBlockPictures(*board, drawn);
+        engine->Step(1.0f / 60.0f);
+        const PictureArrayStats first = renderer->pictureStats();
+        EXPECT_EQ(first.layerSide, side);
+        EXPECT_EQ(first.uploads, ColourGrid::COUNT);
+        EXPECT_EQ(first.arraysMade, 1) << "made once at its size, not made large and fitted after";
+        ExpectEveryBlockShowsItsPicture();
+        for (const auto& picture : grid.pictures) EXPECT_FALSE(picture->HasDecodedPixels()) << picture->GetPath();
+
+        for (int frame = 0; frame < BlockPictureArrays::SETTLE_FRAMES; ++frame) engine->Step(1.0f / 60.0f);
+        EXPECT_EQ(renderer->pictureStats().layerSide, side) << "settled where it started";
+        EXPECT_EQ(renderer->pictureStats().arraysMade, first.arraysMade);
+
+        camera->transform()->SetPosition({0, 0, -0.8f});
+        engine->Step(1.0f / 60.0f);
+        EXPECT_EQ(renderer->pictureStats().layerSide, 64);
+        EXPECT_EQ(renderer->pictureStats().uploads, 2 * ColourGrid::COUNT) << "each picture up again from its file";
+        camera->transform()->SetPosition({0, 0, -3});
+        engine->Step(1.0f / 60.0f);
+        ExpectEveryBlockShowsItsPicture();
+    }
 }
 
 // The picture array is made for the pictures of the first frame, then has to grow when a later

@@ -107,8 +107,8 @@ GlSceneRenderer::MeshEntry* GlSceneRenderer::MeshFor(const std::shared_ptr<Mesh>
     return entry.gpu ? &entry : nullptr;
 }
 
-void GlSceneRenderer::PreparePictures(const std::vector<std::shared_ptr<Texture>>& pictures) {
-    m_pictures->Prepare(pictures);
+void GlSceneRenderer::PreparePictures(const std::vector<std::shared_ptr<Texture>>& pictures, float drawn) {
+    m_pictures->Prepare(pictures, drawn);
 }
 
 bool GlSceneRenderer::HoldsPicture(const std::shared_ptr<Texture>& picture) const {
