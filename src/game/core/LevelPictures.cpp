@@ -62,7 +62,8 @@ engine::Routine LevelPictures::Ready(std::vector<std::shared_ptr<engine::Materia
     for (const auto& material : materials)
         if (const auto& picture = material->mainTexture(); picture && !renderer->HoldsBlockPicture(picture))
             missing.push_back(picture);
-    if (missing.empty()) co_return;
+    // With none missing they still go through: layers kept from a board of smaller blocks come
+    // up to this board's size here rather than in the frame that builds it.
     for (size_t i = 0; i < missing.size(); ++i) {
         missing[i]->pixels();
         if ((i + 1) % DECODES_PER_FRAME == 0) co_await engine::NextFrame{};

@@ -184,6 +184,7 @@ void BlockPictureArrays::Prepare(const std::vector<std::shared_ptr<Texture>>& pi
     // drawn larger than the layers hold bring them up at the end of the first frame that does.
     m_seenDrawn = 0.0f;
     m_seenFrames = 0;
+    m_toldDrawn = drawn;
     std::vector<const std::shared_ptr<Texture>*> entries;
     entries.reserve(pictures.size());
     for (const auto& picture : pictures) entries.push_back(&picture);
@@ -191,6 +192,15 @@ void BlockPictureArrays::Prepare(const std::vector<std::shared_ptr<Texture>>& pi
     entries.erase(std::unique(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->get() == b->get(); }),
                   entries.end());
     Reserve(entries, drawn);
+    // Arrays kept from a board of smaller blocks come up to this one's size now, rather than in
+    // the middle of its fly-in; those of larger blocks wait to settle, the old board may still show.
+    if (drawn > 0.0f)
+        for (const auto* picture : entries)
+            if (Group* group = FindGroup({(*picture)->width(), (*picture)->height()}); group && group->array) {
+                const glm::ivec2 wanted = LayerSizeFor(group->size, drawn);
+                if (std::max(wanted.x, wanted.y) > std::max(group->array->width(), group->array->height()))
+                    Resize(*group, wanted);
+            }
     for (const auto* picture : entries) LayerOf(*picture);
 }
 
@@ -238,7 +248,9 @@ void BlockPictureArrays::EndFrame() {
         if (side < std::max(group->size.x, group->size.y) && std::max(wanted.x, wanted.y) > side) {
             Resize(*group, wanted);
         } else if (settled) {
-            const glm::ivec2 fitted = LayerSizeFor(group->size, m_seenDrawn);
+            // Never below what the board said it will be drawn at: the board that asked may not
+            // be the one on screen yet, and its blocks would bring the layers straight back up.
+            const glm::ivec2 fitted = LayerSizeFor(group->size, std::max(m_seenDrawn, m_toldDrawn));
             if (std::max(fitted.x, fitted.y) < side) Resize(*group, fitted);
         }
     }

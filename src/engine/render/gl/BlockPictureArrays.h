@@ -46,7 +46,8 @@ public:
     // (or grown) once to hold them beside the live ones; duplicates and nulls are passed over.
     // `drawn` is the largest side, in pixels, the board's blocks will be drawn at (0: not
     // known): an array made for them starts at the layers that side samples from, so a board
-    // never holds its pictures at full size only to drop most of it once it has settled.
+    // never holds its pictures at full size only to drop most of it once it has settled; an
+    // array kept at a smaller size comes up to that side at once.
     void Prepare(const std::vector<std::shared_ptr<Texture>>& pictures, float drawn = 0.0f);
     // Whether the picture has its layer already (nothing to upload for it).
     bool Holds(const std::shared_ptr<Texture>& picture) const;
@@ -100,6 +101,8 @@ private:
     // The largest side drawn over the frames since the last Prepare, and how many they were.
     float m_seenDrawn = 0.0f;
     int m_seenFrames = 0;
+    // The side the last Prepare was told (0: none); the arrays settle no smaller than it needs.
+    float m_toldDrawn = 0.0f;
 };
 
 }  // namespace engine
