@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -19,6 +20,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/BlockPictureArrays.h"
+#include "engine/render/gl/TextureCache.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/Material.h"
 #include "engine/res/Sprite.h"
@@ -469,6 +471,42 @@ TEST_F(RenderGL, BackgroundCoversTheViewAndBlendedThingsShowIt) {
     EXPECT_GT(blue.b, 0.9f);
     EXPECT_LT(blue.r, 0.1f);
     EXPECT_LT(blue.g, 0.1f);
+}
+
+// The hall's background lives on in the resources while a level shows its own: only the one
+// on screen keeps a copy on the GPU, the one before comes back up when it is shown again, and
+// a picture drawn both as a background and on a mesh is one texture kept for the mesh.
+TEST_F(RenderGL, OnlyTheBackgroundOnScreenKeepsItsTexture) {
+    engine->Step(1.0f / 60.0f);
+    ASSERT_TRUE(renderer->HasGL());
+    TextureCache cache;
+    const auto hall = Solid({255, 0, 0, 255}, 16, 64), level = Solid({0, 255, 0, 255}, 32, 64);
+    GlTextureOptions options;
+    options.mipmaps = false;
+    EXPECT_EQ(cache.GetBackground(hall, options).width(), 16);
+    EXPECT_EQ(cache.GetBackground(level, options).width(), 32);
+    EXPECT_EQ(cache.size(), 1) << "the hall's copy went with it";
+    EXPECT_EQ(cache.GetBackground(hall, options).width(), 16) << "back up when shown again";
+    EXPECT_EQ(cache.size(), 1);
+
+    const auto shared = Solid({0, 0, 255, 255}, 8, 8);
+    const GlTexture* onMesh = &cache.Get(shared);
+    EXPECT_EQ(&cache.GetBackground(shared, options), onMesh) << "one texture for both routes";
+    EXPECT_EQ(cache.size(), 1);
+    cache.GetBackground(level, options);
+    EXPECT_EQ(cache.size(), 2) << "the mesh still draws with it";
+    EXPECT_EQ(&cache.Get(shared), onMesh);
+
+    // Through the renderer: switched and switched back, each shows.
+    for (const auto& [picture, red] : {std::pair{hall, true}, std::pair{level, false}, std::pair{hall, true}}) {
+        renderer->SetBackground(picture);
+        renderer->SetBackgroundTint(glm::vec4(1.0f));
+        engine->Step(1.0f / 60.0f);
+        Capture();
+        const glm::vec3 middle = Pixel(SIZE / 2, SIZE / 2);
+        EXPECT_NEAR(middle.r, red ? 1.0f : 0.0f, 0.05f);
+        EXPECT_NEAR(middle.g, red ? 0.0f : 1.0f, 0.05f);
+    }
 }
 
 TEST_F(RenderGL, PlainMeshesDrawWithTheShaderTheirMaterialNames) {

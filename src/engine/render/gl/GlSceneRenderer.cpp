@@ -401,7 +401,7 @@ void GlSceneRenderer::DrawBackground(const CameraPass& pass, RenderStats& stats)
     // Drawn about the size of the screen or larger, never small: no mip levels to keep.
     GlTextureOptions options;
     options.mipmaps = false;
-    m_textures->Get(pass.background, options).Bind(0);
+    m_textures->GetBackground(pass.background, options).Bind(0);
     m_empty->Bind();
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDisable(GL_BLEND);
