@@ -1,11 +1,13 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -18,6 +20,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/BlockPictureArrays.h"
+#include "engine/render/gl/TextureCache.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/Material.h"
 #include "engine/res/Sprite.h"
@@ -333,6 +336,52 @@ TEST_F(RenderGLBoard, LayersFitTheSizeTheBoardIsDrawnAt) {
     ExpectEveryBlockShowsItsPicture();
 }
 
+// A board that tells the side its blocks will be drawn at has its layers made at that size from
+// the start, before or after GL is up: every block shows its picture at once, nothing is sent
+// again when the board settles, and a closer look still brings the layers up to full size.
+TEST_F(RenderGLBoard, ABoardStartsAtTheSizeItIsDrawnAtAndGrowsWhenSeenCloser) {
+    for (const bool glFirst : {true, false}) {
+        SCOPED_TRACE(glFirst ? "prepared with GL up" : "prepared before the first frame");
+        if (!glFirst) {
+            grid = {};
+            engine.reset();
+            SetUp();
+        }
+        if (glFirst) engine->Step(1.0f / 60.0f);
+        GameObject* board = GameObject::Create("Board");
+        MakeGrid(board, 64);
+        // The nearest block's width on screen bounds what any block of the grid is drawn at.
+        float drawn = 0.0f;
+        for (const glm::vec3& c : grid.centres) {
+            const glm::vec3 a = camera->WorldToScreenPoint(c - glm::vec3(0.15f, 0, 0));
+            const glm::vec3 b = camera->WorldToScreenPoint(c + glm::vec3(0.15f, 0, 0));
+            drawn = std::max(drawn, glm::length(glm::vec2(b) - glm::vec2(a)));
+        }
+        const int side = BlockPictureArrays::LayerSizeFor({64, 64}, drawn).x;
+        ASSERT_LT(side, 64) << "the grid is drawn far below its pictures' size";
+        renderer->PrepareBlockPictures(*board, drawn);
+        engine->Step(1.0f / 60.0f);
+        const PictureArrayStats first = renderer->pictureStats();
+        EXPECT_EQ(first.layerSide, side);
+        EXPECT_EQ(first.uploads, ColourGrid::COUNT);
+        EXPECT_EQ(first.arraysMade, 1) << "made once at its size, not made large and fitted after";
+        ExpectEveryBlockShowsItsPicture();
+        for (const auto& picture : grid.pictures) EXPECT_FALSE(picture->HasDecodedPixels()) << picture->GetPath();
+
+        for (int frame = 0; frame < BlockPictureArrays::SETTLE_FRAMES; ++frame) engine->Step(1.0f / 60.0f);
+        EXPECT_EQ(renderer->pictureStats().layerSide, side) << "settled where it started";
+        EXPECT_EQ(renderer->pictureStats().arraysMade, first.arraysMade);
+
+        camera->transform()->SetPosition({0, 0, -0.8f});
+        engine->Step(1.0f / 60.0f);
+        EXPECT_EQ(renderer->pictureStats().layerSide, 64);
+        EXPECT_EQ(renderer->pictureStats().uploads, 2 * ColourGrid::COUNT) << "each picture up again from its file";
+        camera->transform()->SetPosition({0, 0, -3});
+        engine->Step(1.0f / 60.0f);
+        ExpectEveryBlockShowsItsPicture();
+    }
+}
+
 // The picture array is made for the pictures of the first frame, then has to grow when a later
 // frame brings more: every block must still show its own picture, those uploaded before the
 // growth too.
@@ -422,6 +471,42 @@ TEST_F(RenderGL, BackgroundCoversTheViewAndBlendedThingsShowIt) {
     EXPECT_GT(blue.b, 0.9f);
     EXPECT_LT(blue.r, 0.1f);
     EXPECT_LT(blue.g, 0.1f);
+}
+
+// The hall's background lives on in the resources while a level shows its own: only the one
+// on screen keeps a copy on the GPU, the one before comes back up when it is shown again, and
+// a picture drawn both as a background and on a mesh is one texture kept for the mesh.
+TEST_F(RenderGL, OnlyTheBackgroundOnScreenKeepsItsTexture) {
+    engine->Step(1.0f / 60.0f);
+    ASSERT_TRUE(renderer->HasGL());
+    TextureCache cache;
+    const auto hall = Solid({255, 0, 0, 255}, 16, 64), level = Solid({0, 255, 0, 255}, 32, 64);
+    GlTextureOptions options;
+    options.mipmaps = false;
+    EXPECT_EQ(cache.GetBackground(hall, options).width(), 16);
+    EXPECT_EQ(cache.GetBackground(level, options).width(), 32);
+    EXPECT_EQ(cache.size(), 1) << "the hall's copy went with it";
+    EXPECT_EQ(cache.GetBackground(hall, options).width(), 16) << "back up when shown again";
+    EXPECT_EQ(cache.size(), 1);
+
+    const auto shared = Solid({0, 0, 255, 255}, 8, 8);
+    const GlTexture* onMesh = &cache.Get(shared);
+    EXPECT_EQ(&cache.GetBackground(shared, options), onMesh) << "one texture for both routes";
+    EXPECT_EQ(cache.size(), 1);
+    cache.GetBackground(level, options);
+    EXPECT_EQ(cache.size(), 2) << "the mesh still draws with it";
+    EXPECT_EQ(&cache.Get(shared), onMesh);
+
+    // Through the renderer: switched and switched back, each shows.
+    for (const auto& [picture, red] : {std::pair{hall, true}, std::pair{level, false}, std::pair{hall, true}}) {
+        renderer->SetBackground(picture);
+        renderer->SetBackgroundTint(glm::vec4(1.0f));
+        engine->Step(1.0f / 60.0f);
+        Capture();
+        const glm::vec3 middle = Pixel(SIZE / 2, SIZE / 2);
+        EXPECT_NEAR(middle.r, red ? 1.0f : 0.0f, 0.05f);
+        EXPECT_NEAR(middle.g, red ? 0.0f : 1.0f, 0.05f);
+    }
 }
 
 TEST_F(RenderGL, PlainMeshesDrawWithTheShaderTheirMaterialNames) {

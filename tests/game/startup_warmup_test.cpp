@@ -17,6 +17,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/BlockPictureArrays.h"
 #include "engine/res/Material.h"
 #include "engine/res/Resources.h"
 #include "engine/res/Texture.h"
@@ -296,6 +297,42 @@ TEST_F(StartupWarmUpTest, ALevelsPicturesAreUploadedBeforeItsBoardIsBuilt) {
     for (const auto& material : materials) listed.insert(material->mainTexture().get());
     EXPECT_EQ(BoardPictures(), listed);
     EXPECT_EQ(game::DynamicData::Ins().LevelID(), LEVEL);
+}
+
+// The layers a level's pictures go up into ahead of its board are the size the board settles
+// at once it has flown in and turned: neither made at the pictures' full size only to be cut
+// down (level 60's small blocks, first in the run), nor left at a smaller board's size to grow
+// as the board flies in (level 3's larger blocks, after level 60).
+TEST_F(StartupWarmUpTest, ALevelsPicturesGoUpAtTheSizeItsBoardSettlesAt) {
+    if (!OpenEngine(true)) GTEST_SKIP() << "no display (scripts/test runs the suite under Xvfb)";
+    game::LocalDataMgr::Ins().SetIsInGuider(false);
+    ASSERT_TRUE(game::Startup::Run());
+    m_engine->Step(FRAME);
+    auto& renderer = m_engine->GetService<engine::Renderer>();
+    struct Case {
+        int level;
+        bool belowFullSize;
+    };
+    for (const Case& c : {Case{60, true}, Case{3, false}}) {
+        const int level = c.level;
+        SCOPED_TRACE("level " + std::to_string(level));
+        const auto materials = game::LevelPictures::Materials(level);
+        ASSERT_FALSE(materials.empty());
+        const int full = std::max(materials[0]->mainTexture()->width(), materials[0]->mainTexture()->height());
+        game::HallLevelStarter::StartLevel(level, game::LocalDataMgr::STATE_PASSING);
+        m_engine->StepSeconds(game::HallLevelStarter::START_LEVEL_DELAY - 0.2f, FRAME);
+        const engine::PictureArrayStats prepared = renderer.pictureStats();
+        if (c.belowFullSize) EXPECT_LT(prepared.layerSide, full) << "a board of small blocks on a portrait screen";
+        for (const auto& material : materials) EXPECT_TRUE(renderer.HoldsBlockPicture(material->mainTexture()));
+        // Built, flown in, turned and settled.
+        m_engine->StepSeconds(0.5f + game::Card3DMgr::FLY_IN_SECONDS, FRAME);
+        for (int frame = 0; frame < engine::BlockPictureArrays::SETTLE_FRAMES; ++frame) m_engine->Step(FRAME);
+        const engine::PictureArrayStats settled = renderer.pictureStats();
+        EXPECT_EQ(settled.layerSide, prepared.layerSide);
+        EXPECT_EQ(settled.arraysMade, prepared.arraysMade) << "no array made again to fit";
+        EXPECT_EQ(settled.uploads, prepared.uploads) << "no picture sent again";
+        EXPECT_FALSE(BoardPictures().empty());
+    }
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ void Renderer::RequestCapture(std::filesystem::path png, std::function<void(bool
     m_captures.push_back({std::move(png), std::move(done)});
 }
 
-void Renderer::PrepareBlockPictures(const std::vector<std::shared_ptr<Material>>& materials) {
+void Renderer::PrepareBlockPictures(const std::vector<std::shared_ptr<Material>>& materials, float drawn) {
     Engine* engine = Engine::Current();
     if (m_glFailed || !engine || engine->GetBackend().IsHeadless()) return;
     std::vector<std::shared_ptr<Texture>> pictures;
@@ -78,16 +78,20 @@ void Renderer::PrepareBlockPictures(const std::vector<std::shared_ptr<Material>>
         if (material && material->mainTexture() && ResolveShaderKind(material->shader()) == ShaderKind::Block)
             pictures.push_back(material->mainTexture());
     if (!m_gl) {
+        // Of several boards waiting, the largest side wins; one that cannot tell wins outright.
+        const bool first = m_picturesToPrepare.empty();
+        const bool known = drawn > 0.0f && (first || m_picturesToPrepareDrawn > 0.0f);
+        m_picturesToPrepareDrawn = known ? std::max(first ? 0.0f : m_picturesToPrepareDrawn, drawn) : 0.0f;
         for (auto& picture : pictures) m_picturesToPrepare.push_back(picture);
         return;
     }
-    m_gl->PreparePictures(pictures);
+    m_gl->PreparePictures(pictures, drawn);
     ReturnFreedMemory();
 }
 
 void Renderer::ReturnFreedMemory() { TrimFreedMemory(); }
 
-void Renderer::PrepareBlockPictures(const GameObject& board) {
+void Renderer::PrepareBlockPictures(const GameObject& board, float drawn) {
     std::vector<std::shared_ptr<Material>> materials;
     std::vector<const Transform*> open{board.transform()};
     while (!open.empty()) {
@@ -98,7 +102,7 @@ void Renderer::PrepareBlockPictures(const GameObject& board) {
             if (renderer->sharedMaterial()) materials.push_back(renderer->sharedMaterial());
         for (int i = 0; i < at->childCount(); ++i) open.push_back(at->GetChild(i));
     }
-    PrepareBlockPictures(materials);
+    PrepareBlockPictures(materials, drawn);
 }
 
 bool Renderer::HoldsBlockPicture(const std::shared_ptr<Texture>& picture) const {
@@ -131,7 +135,7 @@ bool Renderer::EnsureGL() {
         for (auto& waiting : m_picturesToPrepare)
             if (auto picture = waiting.lock()) pictures.push_back(std::move(picture));
         m_picturesToPrepare.clear();
-        m_gl->PreparePictures(pictures);
+        m_gl->PreparePictures(pictures, m_picturesToPrepareDrawn);
         ReturnFreedMemory();
     }
     return true;

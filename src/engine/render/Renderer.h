@@ -78,10 +78,12 @@ public:
     // The pictures of a board's blocks (the main textures of the block-shader materials among
     // these), uploaded now, all at once and each once, so blocks uncovered during play find
     // their layers waiting instead of the picture array growing in the middle of a level.
-    // Without GL yet they wait for the first drawn frame; headless it does nothing.
-    void PrepareBlockPictures(const std::vector<std::shared_ptr<Material>>& materials);
+    // Without GL yet they wait for the first drawn frame; headless it does nothing. `drawn` is
+    // the largest side, in pixels, the blocks will be drawn at (0 when not known): pictures
+    // new to the GPU go up at the size that side needs rather than their own.
+    void PrepareBlockPictures(const std::vector<std::shared_ptr<Material>>& materials, float drawn = 0.0f);
     // The same for the materials of every mesh renderer under `board`, active or not.
-    void PrepareBlockPictures(const GameObject& board);
+    void PrepareBlockPictures(const GameObject& board, float drawn = 0.0f);
     PictureArrayStats pictureStats() const;
     // Whether a block picture is on the GPU already (false without GL).
     bool HoldsBlockPicture(const std::shared_ptr<Texture>& picture) const;
@@ -155,6 +157,7 @@ private:
     bool m_sceneRetained = true;
     std::vector<Capture> m_captures;
     std::vector<std::weak_ptr<Texture>> m_picturesToPrepare;
+    float m_picturesToPrepareDrawn = 0.0f;
     std::vector<std::uint8_t> m_pixels;
 };
 

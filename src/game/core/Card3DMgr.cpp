@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/BuiltinMeshes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/res/Material.h"
 #include "engine/scene/GameObject.h"
@@ -76,6 +79,35 @@ void Card3DMgr::LoadMaterials() {
 
 engine::GameObject* Card3DMgr::GameArea() const {
     return gameObject()->parent();
+}
+
+float Card3DMgr::BlockSideOnScreen(const std::vector<Cell>& shape) const {
+    const engine::Camera* camera = engine::Camera::main();
+    const engine::GameObject* area = GameArea();
+    if (!camera || !area || shape.empty()) return 0.0f;
+    // Blocks are the block mesh, placed as Card3D::Locate places them, at half a side per cell.
+    const float side = engine::BuiltinMeshes::Block()->bounds().size().x;
+    const float above = area->transform()->parent() ? area->transform()->parent()->lossyScale().x : 1.0f;
+    const float unit = above * GetGameAreaScale(shape) * transform()->localScale().x;
+    const Difference d = GetDifference(shape);
+    float farthest = 0.0f;
+    for (const Cell& cell : shape) {
+        glm::vec3 offset(0.0f);
+        for (size_t axis = 0; axis < 3; ++axis)
+            offset[int(axis)] = side * (float(cell[axis]) - (float(d[0][axis]) + float(d[1][axis])) * 0.5f) * 0.5f;
+        farthest = std::max(farthest, glm::length(offset));
+    }
+    // The game area turns about its own origin, where the board comes to rest.
+    const glm::vec3 eye = camera->transform()->position();
+    const glm::vec3 centre = area->transform()->position();
+    const float distance = glm::length(centre - eye);
+    const float nearest = distance - farthest * unit;
+    const float half = 0.5f * side * unit;
+    if (distance <= 0.0f || nearest - half <= camera->nearClipPlane()) return 0.0f;
+    const glm::vec3 at = eye + (centre - eye) * (nearest / distance);
+    const glm::vec3 across = camera->transform()->right() * half;
+    const glm::vec3 a = camera->WorldToScreenPoint(at - across), b = camera->WorldToScreenPoint(at + across);
+    return glm::length(glm::vec2(b) - glm::vec2(a));
 }
 
 Card3D* Card3DMgr::CardOf(const engine::GameObject* root) const {
@@ -231,7 +263,8 @@ void Card3DMgr::SetALL3DBlocksForNewGame(const std::vector<Cell>& shape, const s
         List_AllCard.emplace_back(block);
     }
     // Every picture of the level goes to the GPU now, while the board flies in, not as pairs uncover them.
-    if (engine::Renderer* renderer = engine::Renderer::Current()) renderer->PrepareBlockPictures(*gameObject());
+    if (engine::Renderer* renderer = engine::Renderer::Current())
+        renderer->PrepareBlockPictures(*gameObject(), BlockSideOnScreen(shape));
 
     engine::Tweens::LocalMove(transform(), glm::vec3(0.0f), tutorialCodes ? GUIDE_FLY_IN_SECONDS : FLY_IN_SECONDS)
         .SetEase(engine::Ease::OutExpo);

@@ -69,6 +69,12 @@ public:
     // The game area's uniform scale for a shape: 50 for small shapes, 350 / sqrt(m) otherwise,
     // m being the largest squared distance of a row from the shape's middle (plus one cell).
     static float GetGameAreaScale(const std::vector<Cell>& shape);
+    // The largest side, in pixels, a block of a board of `shape` can be drawn at however the
+    // player turns the game area: the outermost block brought as near the camera as a turn can
+    // bring it, the board at rest in a game area scaled for the shape. The picture layers are
+    // made for this side when the board is built, so they need not start at full size. 0 when
+    // it cannot tell (no camera, no game area, a board reaching the camera).
+    float BlockSideOnScreen(const std::vector<Cell>& shape) const;
     // 0-based material index of a picture code, logged as the board does; a code that lands
     // outside the table is logged and shows material 0, so the level still loads.
     static int MaterialIndexFromCode(int code);

@@ -7,8 +7,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/res/Material.h"
 #include "engine/res/Texture.h"
+#include "engine/scene/GameObject.h"
 #include "framework/res/LoadResourcesMgr.h"
 #include "framework/timing/SimpleRoutineMgr.h"
+#include "game/core/Card3DMgr.h"
 #include "game/core/DataPathConstant.h"
 #include "game/core/DynamicData.h"
 #include "game/core/PictureMaterial.h"
@@ -39,11 +41,18 @@ bool LevelPictures::Prefetch(int levelId) {
     if (!engine || engine->GetBackend().IsHeadless() || !Vudura::SimpleRoutineMgr::Ins().Behaviour()) return false;
     std::vector<std::shared_ptr<engine::Material>> materials = Materials(levelId);
     if (materials.empty()) return false;
-    Vudura::SimpleRoutineMgr::Ins().StartRoutine(Ready(std::move(materials)));
+    Vudura::SimpleRoutineMgr::Ins().StartRoutine(Ready(std::move(materials), levelId));
     return true;
 }
 
-engine::Routine LevelPictures::Ready(std::vector<std::shared_ptr<engine::Material>> materials) {
+float LevelPictures::DrawnSide(int levelId) {
+    const LevelDataModel* record = DynamicData::Ins().getDataByID(levelId);
+    engine::GameObject* holder = engine::GameObject::Find("Card3DMgr");
+    const Card3DMgr* board = holder ? holder->GetComponent<Card3DMgr>() : nullptr;
+    return record && record->shapePos && board ? board->BlockSideOnScreen(*record->shapePos) : 0.0f;
+}
+
+engine::Routine LevelPictures::Ready(std::vector<std::shared_ptr<engine::Material>> materials, int levelId) {
     // The frame that asked has work of its own.
     co_await engine::NextFrame{};
     engine::Renderer* renderer = engine::Renderer::Current();
@@ -53,13 +62,24 @@ engine::Routine LevelPictures::Ready(std::vector<std::shared_ptr<engine::Materia
     for (const auto& material : materials)
         if (const auto& picture = material->mainTexture(); picture && !renderer->HoldsBlockPicture(picture))
             missing.push_back(picture);
-    if (missing.empty()) co_return;
+    // With none missing they still go through: layers kept from a board of smaller blocks come
+    // up to this board's size here rather than in the frame that builds it.
     for (size_t i = 0; i < missing.size(); ++i) {
         missing[i]->pixels();
         if ((i + 1) % DECODES_PER_FRAME == 0) co_await engine::NextFrame{};
     }
     co_await engine::NextFrame{};
-    renderer->PrepareBlockPictures(materials);
+    // They go up at the size the board will draw them (full-size layers would be dropped once
+    // it settles), which its manager tells once the in-game screen is up; that may come only
+    // after they are decoded. Should the board be built first, it takes them up itself.
+    float drawn = DrawnSide(levelId);
+    for (int frame = 0; drawn <= 0.0f && frame < BOARD_WAIT_FRAMES; ++frame) {
+        if (std::all_of(missing.begin(), missing.end(), [&](const auto& p) { return renderer->HoldsBlockPicture(p); }))
+            break;
+        co_await engine::NextFrame{};
+        drawn = DrawnSide(levelId);
+    }
+    renderer->PrepareBlockPictures(materials, drawn);
     // The board takes these pictures' layers as they are now; a decoded copy left over (one
     // taken up meanwhile) is dropped as an uploaded picture's is.
     for (const auto& picture : missing)

@@ -18,6 +18,8 @@ namespace game {
 class LevelPictures {
 public:
     static constexpr int DECODES_PER_FRAME = 2;
+    // Frames the decoded pictures wait at most for the board to tell the side it draws them at.
+    static constexpr int BOARD_WAIT_FRAMES = 240;
 
     // The block materials of the level's board, each once, in the order the board first uses
     // them; a code with no material counts as the first one, as on the board. Empty for a level
@@ -28,8 +30,12 @@ public:
     // headless, without a routine host, or for a level with no pictures.
     static bool Prefetch(int levelId);
 
+    // The largest side, in pixels, the level's blocks will be drawn at, told by the board
+    // manager in the scene; 0 when there is none to tell or the level has no shape.
+    static float DrawnSide(int levelId);
+
 private:
-    static engine::Routine Ready(std::vector<std::shared_ptr<engine::Material>> materials);
+    static engine::Routine Ready(std::vector<std::shared_ptr<engine::Material>> materials, int levelId);
 };
 
 }  // namespace game

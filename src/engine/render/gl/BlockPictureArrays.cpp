@@ -43,13 +43,14 @@ BlockPictureArrays::Group* BlockPictureArrays::FindGroup(glm::ivec2 size) {
     return nullptr;
 }
 
-BlockPictureArrays::Group* BlockPictureArrays::GroupFor(glm::ivec2 size, int capacity) {
+BlockPictureArrays::Group* BlockPictureArrays::GroupFor(glm::ivec2 size, int capacity, float drawn) {
     if (Group* found = FindGroup(size)) return found;
     auto group = std::make_unique<Group>();
     group->size = size;
+    const glm::ivec2 layerSize = drawn > 0.0f ? LayerSizeFor(size, drawn) : size;
     // Exactly the pictures a board asks for; a picture first met while drawing starts a few more.
-    group->array = GlTextureArray::Create(size.x, size.y, std::min(capacity > 0 ? capacity : FIRST_CAPACITY, m_maxLayers),
-                                          PictureOptions());
+    group->array = GlTextureArray::Create(layerSize.x, layerSize.y,
+                                          std::min(capacity > 0 ? capacity : FIRST_CAPACITY, m_maxLayers), PictureOptions());
     if (!group->array) return nullptr;
     ++m_arraysMade;
     group->slots.resize(static_cast<size_t>(group->array->layers()));
@@ -89,7 +90,7 @@ int BlockPictureArrays::LayerOf(const std::shared_ptr<Texture>& picture) {
     return layer;
 }
 
-void BlockPictureArrays::Reserve(const std::vector<const std::shared_ptr<Texture>*>& pictures) {
+void BlockPictureArrays::Reserve(const std::vector<const std::shared_ptr<Texture>*>& pictures, float drawn) {
     // New pictures by size; a frame rarely has more than one or two sizes.
     std::vector<std::pair<glm::ivec2, int>> wanted;
     for (const std::shared_ptr<Texture>* entry : pictures) {
@@ -111,7 +112,7 @@ void BlockPictureArrays::Reserve(const std::vector<const std::shared_ptr<Texture
     for (const auto& [size, count] : wanted) {
         Group* group = FindGroup(size);
         if (!group) {
-            GroupFor(size, count);
+            GroupFor(size, count, drawn);
             continue;
         }
         int live = 0;
@@ -176,20 +177,30 @@ void BlockPictureArrays::Upload(Group& group, int layer, const Texture& picture)
     ++m_uploads;
 }
 
-void BlockPictureArrays::Prepare(const std::vector<std::shared_ptr<Texture>>& pictures) {
+void BlockPictureArrays::Prepare(const std::vector<std::shared_ptr<Texture>>& pictures, float drawn) {
     // A new board is seen afresh, and settles to its own size. Until then it keeps the layers
     // the last board was drawn at: bringing them back to full size here would decode every live
     // picture again inside the frame that builds the board (or readies its pictures). Blocks
     // drawn larger than the layers hold bring them up at the end of the first frame that does.
     m_seenDrawn = 0.0f;
     m_seenFrames = 0;
+    m_toldDrawn = drawn;
     std::vector<const std::shared_ptr<Texture>*> entries;
     entries.reserve(pictures.size());
     for (const auto& picture : pictures) entries.push_back(&picture);
     std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->get() < b->get(); });
     entries.erase(std::unique(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->get() == b->get(); }),
                   entries.end());
-    Reserve(entries);
+    Reserve(entries, drawn);
+    // Arrays kept from a board of smaller blocks come up to this one's size now, rather than in
+    // the middle of its fly-in; those of larger blocks wait to settle, the old board may still show.
+    if (drawn > 0.0f)
+        for (const auto* picture : entries)
+            if (Group* group = FindGroup({(*picture)->width(), (*picture)->height()}); group && group->array) {
+                const glm::ivec2 wanted = LayerSizeFor(group->size, drawn);
+                if (std::max(wanted.x, wanted.y) > std::max(group->array->width(), group->array->height()))
+                    Resize(*group, wanted);
+            }
     for (const auto* picture : entries) LayerOf(*picture);
 }
 
@@ -237,7 +248,9 @@ void BlockPictureArrays::EndFrame() {
         if (side < std::max(group->size.x, group->size.y) && std::max(wanted.x, wanted.y) > side) {
             Resize(*group, wanted);
         } else if (settled) {
-            const glm::ivec2 fitted = LayerSizeFor(group->size, m_seenDrawn);
+            // Never below what the board said it will be drawn at: the board that asked may not
+            // be the one on screen yet, and its blocks would bring the layers straight back up.
+            const glm::ivec2 fitted = LayerSizeFor(group->size, std::max(m_seenDrawn, m_toldDrawn));
             if (std::max(fitted.x, fitted.y) < side) Resize(*group, fitted);
         }
     }

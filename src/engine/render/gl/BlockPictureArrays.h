@@ -17,7 +17,8 @@ class Texture;
 // has gone is reused; a full array grows, its layers copied over inside the driver. An array is
 // made for as many pictures as the board shows, not more.
 //
-// Layers start at the pictures' own size. Once a board has been drawn for a while, an array
+// Layers start at the size the caller says the pictures will be drawn at (their own size when
+// it cannot tell). Once a board has been drawn for a while, an array
 // whose pictures are shown much smaller than that drops its largest mip levels (copied down
 // inside the driver, nothing decoded again): the levels kept are the ones the blocks were
 // sampled from, so they look the same. Should blocks later be drawn larger than the layers
@@ -38,10 +39,16 @@ public:
     // new layers is made once at the size it needs rather than grown step by step, each step a
     // full copy that a software rasteriser holds in main memory beside the old one. Each picture
     // once.
-    void Reserve(const std::vector<const std::shared_ptr<Texture>*>& pictures);
+    // An array made here starts with layers for pictures drawn at most `drawn` pixels wide
+    // (full size for 0).
+    void Reserve(const std::vector<const std::shared_ptr<Texture>*>& pictures, float drawn = 0.0f);
     // Uploads the pictures a board will show, all at once and each once, into arrays made
     // (or grown) once to hold them beside the live ones; duplicates and nulls are passed over.
-    void Prepare(const std::vector<std::shared_ptr<Texture>>& pictures);
+    // `drawn` is the largest side, in pixels, the board's blocks will be drawn at (0: not
+    // known): an array made for them starts at the layers that side samples from, so a board
+    // never holds its pictures at full size only to drop most of it once it has settled; an
+    // array kept at a smaller size comes up to that side at once.
+    void Prepare(const std::vector<std::shared_ptr<Texture>>& pictures, float drawn = 0.0f);
     // Whether the picture has its layer already (nothing to upload for it).
     bool Holds(const std::shared_ptr<Texture>& picture) const;
     // Binds the array of that size to the unit (an empty one for sizes without pictures).
@@ -78,7 +85,7 @@ private:
     };
 
     Group* FindGroup(glm::ivec2 size);
-    Group* GroupFor(glm::ivec2 size, int capacity = 0);
+    Group* GroupFor(glm::ivec2 size, int capacity = 0, float drawn = 0.0f);
     int FreeSlot(Group& group);
     bool Grow(Group& group, int layers);
     void Upload(Group& group, int layer, const Texture& picture);
@@ -94,6 +101,8 @@ private:
     // The largest side drawn over the frames since the last Prepare, and how many they were.
     float m_seenDrawn = 0.0f;
     int m_seenFrames = 0;
+    // The side the last Prepare was told (0: none); the arrays settle no smaller than it needs.
+    float m_toldDrawn = 0.0f;
 };
 
 }  // namespace engine

@@ -128,8 +128,8 @@ GlSceneRenderer::MeshEntry* GlSceneRenderer::MeshFor(const std::shared_ptr<Mesh>
     return entry.gpu ? &entry : nullptr;
 }
 
-void GlSceneRenderer::PreparePictures(const std::vector<std::shared_ptr<Texture>>& pictures) {
-    m_pictures->Prepare(pictures);
+void GlSceneRenderer::PreparePictures(const std::vector<std::shared_ptr<Texture>>& pictures, float drawn) {
+    m_pictures->Prepare(pictures, drawn);
 }
 
 bool GlSceneRenderer::HoldsPicture(const std::shared_ptr<Texture>& picture) const {
@@ -634,7 +634,7 @@ void GlSceneRenderer::DrawBackground(const CameraPass& pass, RenderStats& stats)
     // Drawn about the size of the screen or larger, never small: no mip levels to keep.
     GlTextureOptions options;
     options.mipmaps = false;
-    m_textures->Get(pass.background, options).Bind(0);
+    m_textures->GetBackground(pass.background, options).Bind(0);
     m_empty->Bind();
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDisable(GL_BLEND);

@@ -56,7 +56,7 @@ public:
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
     // Block pictures uploaded now rather than when first drawn.
-    void PreparePictures(const std::vector<std::shared_ptr<Texture>>& pictures);
+    void PreparePictures(const std::vector<std::shared_ptr<Texture>>& pictures, float drawn = 0.0f);
     PictureArrayStats pictureStats() const;
     bool HoldsPicture(const std::shared_ptr<Texture>& picture) const;
 
