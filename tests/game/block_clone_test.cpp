@@ -63,7 +63,9 @@ void ExpectSameTree(const engine::GameObject* cloneRoot, const engine::GameObjec
             auto* cr = static_cast<const engine::MeshRenderer*>(c);
             EXPECT_EQ(cr->hasOwnMaterial(), br->hasOwnMaterial()) << where;
             // Woken, each block has a material of its own: never the other block's.
-            if (br->hasOwnMaterial()) EXPECT_NE(cr->sharedMaterial(), br->sharedMaterial()) << where;
+            if (br->hasOwnMaterial()) {
+                EXPECT_NE(cr->sharedMaterial(), br->sharedMaterial()) << where;
+            }
             ExpectSameMaterial(cr->sharedMaterial().get(), br->sharedMaterial().get(), where);
         } else if (auto* bs = dynamic_cast<const engine::SpriteRenderer*>(b)) {
             auto* cs = static_cast<const engine::SpriteRenderer*>(c);

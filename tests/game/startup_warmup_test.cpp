@@ -322,7 +322,9 @@ TEST_F(StartupWarmUpTest, ALevelsPicturesGoUpAtTheSizeItsBoardSettlesAt) {
         game::HallLevelStarter::StartLevel(level, game::LocalDataMgr::STATE_PASSING);
         m_engine->StepSeconds(game::HallLevelStarter::START_LEVEL_DELAY - 0.2f, FRAME);
         const engine::PictureArrayStats prepared = renderer.pictureStats();
-        if (c.belowFullSize) EXPECT_LT(prepared.layerSide, full) << "a board of small blocks on a portrait screen";
+        if (c.belowFullSize) {
+            EXPECT_LT(prepared.layerSide, full) << "a board of small blocks on a portrait screen";
+        }
         for (const auto& material : materials) EXPECT_TRUE(renderer.HoldsBlockPicture(material->mainTexture()));
         // Built, flown in, turned and settled.
         m_engine->StepSeconds(0.5f + game::Card3DMgr::FLY_IN_SECONDS, FRAME);
