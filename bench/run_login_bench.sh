@@ -11,10 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-"$here/../build"}
 runs=${2:-5}
 game="$build/app/cubepairs"
-key='t3stK3y!'
-salt=qwertyu1234
-account=100777
-password=pw-0123456789ab
+. "$here/login_setup.sh"
 
 work=$(mktemp -d)
 server_pid=""
@@ -24,26 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-mkfifo "$work/server.out"
-/usr/bin/python3 "$here/../tools/linkserver/linkserver.py" --key "$key" --salt "$salt" \
-    --account "$account:$password" >"$work/server.out" &
-server_pid=$!
-exec 3<"$work/server.out"
-read -r first <&3
-port=${first#PORT }
-# The server's later lines go nowhere; it must not block writing them.
-cat <&3 >/dev/null &
-
-data="$work/data"
-mkdir -p "$data/Config"
-printf '{"SSvrKey": "%s", "SLoginSalt": "%s", "LoginIp": "127.0.0.1"}\n' "$key" "$salt" >"$data/Config/settings.json"
-# The player's login as an older build left it, in the clear: the first run seals it under the
-# install's key, as a player's first start of this build would, and the timed runs read it sealed.
-"$game" --headless --quit-at-hall --data-dir "$data" --frames 1 >/dev/null 2>&1 || true
-sqlite3 "$data/prefs.sqlite" \
-    "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES('LoginData', 2, '${account}_${password}')"
-"$game" --headless --login --server "127.0.0.1:$port" --quit-at-hall --data-dir "$data" >"$work/warm.out" 2>&1 ||
-    { cat "$work/warm.out" >&2; echo "the first login did not reach the hall" >&2; exit 1; }
+login_setup "$game" "$work" "$here"
 
 timed() {
     if [ -d /work/wt ]; then flock -w 600 /work/wt/bench.lock taskset -c 0,1 "$@"; else "$@"; fi
