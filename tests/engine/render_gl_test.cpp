@@ -215,6 +215,17 @@ protected:
         Capture();
         for (int i = 0; i < ColourGrid::COUNT; ++i) EXPECT_EQ(SeenIndex(At(grid.centres[i])), i) << "block " << i;
     }
+    // Arrays settled below full size: the camera comes close, they go back to full size with
+    // every picture up again from its file, and the board still shows right from afar.
+    void ExpectFullSizeWhenSeenCloser() {
+        camera->transform()->SetPosition({0, 0, -0.8f});
+        engine->Step(1.0f / 60.0f);
+        EXPECT_EQ(renderer->pictureStats().layerSide, 64);
+        EXPECT_EQ(renderer->pictureStats().uploads, 2 * ColourGrid::COUNT) << "each picture up again from its file";
+        camera->transform()->SetPosition({0, 0, -3});
+        engine->Step(1.0f / 60.0f);
+        ExpectEveryBlockShowsItsPicture();
+    }
 
     testsupport::TempDir files;
     ColourGrid grid;
@@ -306,13 +317,7 @@ TEST_F(RenderGLBoard, LayersFitTheSizeTheBoardIsDrawnAt) {
     ExpectEveryBlockShowsItsPicture();
     for (const auto& picture : grid.pictures) EXPECT_FALSE(picture->HasDecodedPixels()) << picture->GetPath();
 
-    camera->transform()->SetPosition({0, 0, -0.8f});
-    engine->Step(1.0f / 60.0f);
-    EXPECT_EQ(renderer->pictureStats().layerSide, 64);
-    EXPECT_EQ(renderer->pictureStats().uploads, 2 * ColourGrid::COUNT) << "each picture up again from its file";
-    camera->transform()->SetPosition({0, 0, -3});
-    engine->Step(1.0f / 60.0f);
-    ExpectEveryBlockShowsItsPicture();
+    ExpectFullSizeWhenSeenCloser();
     for (const auto& picture : grid.pictures) EXPECT_FALSE(picture->HasDecodedPixels()) << picture->GetPath();
 
     // The same board built again is seen afresh and settles small again; building it keeps the
@@ -372,13 +377,7 @@ TEST_F(RenderGLBoard, ABoardStartsAtTheSizeItIsDrawnAtAndGrowsWhenSeenCloser) {
         EXPECT_EQ(renderer->pictureStats().layerSide, side) << "settled where it started";
         EXPECT_EQ(renderer->pictureStats().arraysMade, first.arraysMade);
 
-        camera->transform()->SetPosition({0, 0, -0.8f});
-        engine->Step(1.0f / 60.0f);
-        EXPECT_EQ(renderer->pictureStats().layerSide, 64);
-        EXPECT_EQ(renderer->pictureStats().uploads, 2 * ColourGrid::COUNT) << "each picture up again from its file";
-        camera->transform()->SetPosition({0, 0, -3});
-        engine->Step(1.0f / 60.0f);
-        ExpectEveryBlockShowsItsPicture();
+        ExpectFullSizeWhenSeenCloser();
     }
 }
 
