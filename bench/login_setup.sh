@@ -1,11 +1,22 @@
 # Sourced by the login benchmarks (sh): the reference server on loopback and a data folder whose
 # stored login signs in by itself.
-#   login_setup GAME WORK HERE: starts the server (pid in $server_pid, port in $port) and makes
-#   WORK/data ($data); the caller's EXIT trap kills $server_pid and removes WORK.
+#   login_setup GAME HERE: makes a folder of the run's own ($work, removed at exit with the server
+#   stopped), starts the server (pid in $server_pid, port in $port) and makes $work/data ($data).
+# The stopped server's exit status must not end the clean-up under `set -e` before the folder goes.
+login_cleanup() {
+    if [ -n "$server_pid" ]; then
+        kill "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
 login_setup() {
     _game=$1
-    _work=$2
-    _here=$3
+    _here=$2
+    work=$(mktemp -d)
+    _work=$work
+    server_pid=""
+    trap login_cleanup EXIT INT TERM
     _key='t3stK3y!'
     _salt=qwertyu1234
     _account=100777

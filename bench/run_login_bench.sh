@@ -13,15 +13,7 @@ runs=${2:-5}
 game="$build/app/cubepairs"
 . "$here/login_setup.sh"
 
-work=$(mktemp -d)
-server_pid=""
-cleanup() {
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-login_setup "$game" "$work" "$here"
+login_setup "$game" "$here"
 
 timed() {
     if [ -d /work/wt ]; then flock -w 600 /work/wt/bench.lock taskset -c 0,1 "$@"; else "$@"; fi
