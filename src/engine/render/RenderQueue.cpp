@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
+#include "engine/core/WordDigest.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -232,47 +232,33 @@ void RenderQueue::Build(const RenderView& view, const std::vector<MeshRenderer*>
 }
 
 std::uint64_t RenderQueue::Digest() const {
-    std::uint64_t digest = 0x6a09e667f3bcc908ull;
-    auto mix = [&digest](std::uint64_t word) {
-        // A multiply-and-fold step per word: cheap enough for a thousand items a frame, and
-        // any changed bit spreads over the whole digest.
-        digest = (digest ^ word) * 0x9e3779b97f4a7c15ull;
-        digest ^= digest >> 29;
-    };
-    auto mixFloats = [&mix](const float* values, int count) {
-        for (int i = 0; i < count; ++i) {
-            std::uint32_t bits = 0;
-            std::memcpy(&bits, &values[i], sizeof bits);
-            mix(bits);
-        }
-    };
-    auto mixPointer = [&mix](const void* pointer) { mix(reinterpret_cast<std::uintptr_t>(pointer)); };
-    mixFloats(&m_view.view[0][0], 16);
-    mixFloats(&m_view.projection[0][0], 16);
-    mixFloats(&m_view.eye.x, 3);
-    mix(m_items.size());
+    WordDigest digest;
+    digest.Floats(&m_view.view[0][0], 16);
+    digest.Floats(&m_view.projection[0][0], 16);
+    digest.Floats(&m_view.eye.x, 3);
+    digest.Word(m_items.size());
     for (const DrawItem& item : m_items) {
-        mix((std::uint64_t(item.kind) << 40) | (std::uint64_t(item.shader) << 32) | (std::uint64_t(item.transparent) << 24) |
+        digest.Word((std::uint64_t(item.kind) << 40) | (std::uint64_t(item.shader) << 32) | (std::uint64_t(item.transparent) << 24) |
             (std::uint64_t(item.enclosed) << 16) | std::uint64_t(item.hiddenFaces));
-        mix(std::uint64_t(std::uint32_t(item.sortingOrder)));
-        mixFloats(&item.model[0][0], 16);
+        digest.Word(std::uint64_t(std::uint32_t(item.sortingOrder)));
+        digest.Floats(&item.model[0][0], 16);
         if (item.mesh && *item.mesh) {
-            mixPointer(item.mesh->get());
-            mix((*item.mesh)->version());
+            digest.Pointer(item.mesh->get());
+            digest.Word((*item.mesh)->version());
         }
         if (item.material) {
-            mixPointer(item.material);
-            mix(item.material->revision());
+            digest.Pointer(item.material);
+            digest.Word(item.material->revision());
         }
         if (const SpriteRenderer* sprite = item.sprite) {
-            mixPointer(sprite->sprite().get());
-            mixPointer(sprite->sprite() ? sprite->sprite()->texture().get() : nullptr);
+            digest.Pointer(sprite->sprite().get());
+            digest.Pointer(sprite->sprite() ? sprite->sprite()->texture().get() : nullptr);
             const glm::vec4 color = sprite->color();
-            mixFloats(&color.x, 4);
-            mix((std::uint64_t(sprite->flipX()) << 1) | std::uint64_t(sprite->flipY()));
+            digest.Floats(&color.x, 4);
+            digest.Word((std::uint64_t(sprite->flipX()) << 1) | std::uint64_t(sprite->flipY()));
         }
     }
-    return digest;
+    return digest.value;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MemoryTrim.h"
 #include "engine/core/Screen.h"
+#include "engine/core/WordDigest.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngFile.h"
@@ -233,13 +234,14 @@ void Renderer::DrawKept(const Camera& camera, const CameraPass& pass) {
     }
     kept->drawnThisFrame = true;
     // Everything the pass adds to what the list draws: its size, its clear, the picture behind.
-    std::uint64_t digest = m_queue.Digest();
-    auto mix = [&digest](std::uint64_t word) { digest = (digest ^ word) * 0x9e3779b97f4a7c15ull + (digest >> 31); };
-    mix((std::uint64_t(std::uint32_t(viewport.z)) << 32) | std::uint32_t(viewport.w));
-    for (int c = 0; c < 4; ++c) mix(std::uint64_t(std::lround(pass.clearColorValue[c] * 65535.0f)));
-    mix(reinterpret_cast<std::uintptr_t>(pass.background.get()));
-    for (int c = 0; c < 4; ++c) mix(std::uint64_t(std::lround(pass.backgroundTint[c] * 65535.0f)));
-    mix(camera.invalidations());
+    WordDigest passDigest;
+    passDigest.Word(m_queue.Digest());
+    passDigest.Word((std::uint64_t(std::uint32_t(viewport.z)) << 32) | std::uint32_t(viewport.w));
+    for (int c = 0; c < 4; ++c) passDigest.Word(std::uint64_t(std::lround(pass.clearColorValue[c] * 65535.0f)));
+    passDigest.Pointer(pass.background.get());
+    for (int c = 0; c < 4; ++c) passDigest.Word(std::uint64_t(std::lround(pass.backgroundTint[c] * 65535.0f)));
+    passDigest.Word(camera.invalidations());
+    const std::uint64_t digest = passDigest.value;
 
     if (kept->target && (kept->target->width() != viewport.z || kept->target->height() != viewport.w)) {
         kept->target.reset();

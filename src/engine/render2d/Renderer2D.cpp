@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/WordDigest.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render2d/GlBatchSubmitter.h"
@@ -110,18 +111,13 @@ void Renderer2D::OnRender() {
 void Renderer2D::SetRetained(bool retained) { m_retained = retained; }
 
 std::uint64_t Renderer2D::CameraDigest() const {
-    std::uint64_t digest = 0;
-    auto mix = [&digest](std::uint64_t word) { digest = (digest ^ word) * 0x9e3779b97f4a7c15ull + (digest >> 29); };
+    WordDigest digest;
     for (const Camera* camera : Camera::allCameras()) {
-        mix(reinterpret_cast<std::uintptr_t>(camera));
+        digest.Pointer(camera);
         const glm::vec4 rect = camera->pixelRect();
-        for (int c = 0; c < 4; ++c) {
-            std::uint32_t bits = 0;
-            std::memcpy(&bits, &rect[c], sizeof(bits));
-            mix(bits);
-        }
+        digest.Floats(&rect.x, 4);
     }
-    return digest;
+    return digest.value;
 }
 
 bool Renderer2D::DrawRetained(int width, int height, const std::vector<TextureChange2D>& changes) {

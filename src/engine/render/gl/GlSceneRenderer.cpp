@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/WordDigest.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SpriteRenderer.h"
@@ -30,23 +31,6 @@ namespace {
 const glm::vec3 BODY_COLOR(0.94f, 0.91f, 0.83f);
 // How often (frames) GPU copies of pictures and meshes nobody uses are freed.
 constexpr std::uint64_t SWEEP_INTERVAL = 300;
-
-// A multiply-and-fold digest of words: any changed bit spreads over the whole value.
-struct Digest {
-    std::uint64_t value = 0x6a09e667f3bcc908ull;
-    void Word(std::uint64_t word) {
-        value = (value ^ word) * 0x9e3779b97f4a7c15ull;
-        value ^= value >> 29;
-    }
-    void Pointer(const void* pointer) { Word(reinterpret_cast<std::uintptr_t>(pointer)); }
-    void Floats(const float* values, int count) {
-        for (int i = 0; i < count; ++i) {
-            std::uint32_t bits = 0;
-            std::memcpy(&bits, &values[i], sizeof bits);
-            Word(bits);
-        }
-    }
-};
 
 // Rects as x0, y0, x1, y1 (the far edges excluded) share a pixel.
 bool Touches(const glm::ivec4& a, const glm::ivec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
@@ -357,7 +341,7 @@ glm::ivec4 GlSceneRenderer::ScreenRectOf(const DrawItem& item, const glm::ivec4&
 }
 
 std::uint64_t GlSceneRenderer::PassKey(const RenderQueue& queue, const CameraPass& pass) const {
-    Digest d;
+    WordDigest d;
     const glm::mat4 viewProjection = queue.view().viewProjection();
     d.Floats(&viewProjection[0][0], 16);
     d.Floats(&queue.view().eye.x, 3);
@@ -376,7 +360,7 @@ std::uint64_t GlSceneRenderer::PassKey(const RenderQueue& queue, const CameraPas
 }
 
 std::uint64_t GlSceneRenderer::LookOf(const DrawItem& item) const {
-    Digest d;
+    WordDigest d;
     d.Word((std::uint64_t(item.kind) << 16) | (std::uint64_t(item.shader) << 8) | std::uint64_t(item.transparent));
     d.Floats(&item.model[0][0], 16);
     if (item.kind == DrawItem::Kind::Sprite) {
@@ -429,7 +413,7 @@ SceneDiff::Outcome GlSceneRenderer::CompareScene(const RenderQueue& queue, const
         m_aliveNext.push_back(*first.mesh);
         // What the block draws is what its instance says, the mesh, and which array (by picture
         // size) its layer index points into.
-        Digest shared;
+        WordDigest shared;
         shared.Pointer(first.mesh->get());
         shared.Word((*first.mesh)->version());
         const glm::ivec2 pictureSize = queue.batch(run.batch).pictureSize;
@@ -438,7 +422,7 @@ SceneDiff::Outcome GlSceneRenderer::CompareScene(const RenderQueue& queue, const
             const std::uint32_t index = m_instanceItems[size_t(k)];
             const DrawItem& item = items[index];
             m_itemRects[index] = ScreenRectOf(item, vp);
-            Digest look = shared;
+            WordDigest look = shared;
             look.Word(std::uint64_t(item.transparent));
             look.Floats(reinterpret_cast<const float*>(&m_instances[size_t(k)]), int(sizeof(BlockInstance) / sizeof(float)));
             m_diff.Add(id(item), look.value, m_itemRects[index]);
